@@ -1,0 +1,23 @@
+# vexa_test(NAME n SOURCES ... LIBS ... [LABELS ...]): one GoogleTest program whose cases ctest
+# discovers. Labels say which extra runs pick the program up: concurrent (thread sanitizer),
+# lifecycle and leak (address sanitizer), integration, screenshot. Each label also gets an
+# aggregate target tests_<label> so a sanitizer build compiles only what it runs.
+function(vexa_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} vexa::test_support GTest::gtest GTest::gmock)
+  target_compile_options(${T_NAME} PRIVATE ${VEXA_WARNINGS})
+  set(labels ${T_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "VEXA_CONTENT_DIR=${VEXA_CONTENT_DIR}")
+  foreach(label ${labels})
+    if(NOT TARGET tests_${label})
+      add_custom_target(tests_${label})
+    endif()
+    add_dependencies(tests_${label} ${T_NAME})
+  endforeach()
+endfunction()

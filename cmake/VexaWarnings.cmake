@@ -1,0 +1,2 @@
+# Warning flags every Vexa target turns on for its own sources.
+set(VEXA_WARNINGS -Wall -Wextra -Wpedantic)

@@ -1,0 +1,83 @@
+// Component types by name, with their settable fields, so scene files can build them.
+//
+//   registry.Register<Spinner>("Spinner").Field("speed", &Spinner::speed);
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldCodec.h"
+
+namespace engine {
+
+struct FieldInfo {
+  std::string name;
+  /// Reads the JSON value into the component; returns "" or what was wrong ("expected a number").
+  std::function<std::string(Component&, const nlohmann::json&, FieldContext&)> read;
+  std::function<nlohmann::json(const Component&, FieldContext&)> write;
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index type = std::type_index(typeid(void));
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(ComponentType& type) : type(type) {}
+  /// A field that scene files may set; `member` may belong to a base of T.
+  template <class F, class C>
+  TypeBuilder& Field(std::string name, F C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "the field must belong to the component or a base of it");
+    FieldInfo info;
+    info.name = std::move(name);
+    info.read = [member](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+      return FieldCodec<F>::Read(j, static_cast<T&>(c).*member, ctx);
+    };
+    info.write = [member](const Component& c, FieldContext& ctx) {
+      return FieldCodec<F>::Write(static_cast<const T&>(c).*member, ctx);
+    };
+    type.fields.push_back(std::move(info));
+    return *this;
+  }
+
+ private:
+  ComponentType& type;
+};
+
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& Global();
+
+  template <class T>
+  TypeBuilder<T> Register(std::string name) {
+    auto type = std::make_unique<ComponentType>();
+    type->name = name;
+    type->type = std::type_index(typeid(T));
+    type->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    ComponentType& ref = Insert(std::move(type));
+    return TypeBuilder<T>(ref);
+  }
+  const ComponentType* Find(std::string_view name) const;
+  const ComponentType* Find(std::type_index type) const;
+  std::vector<std::string> Names() const;
+
+ private:
+  ComponentType& Insert(std::unique_ptr<ComponentType> type);
+  std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
+  std::map<std::type_index, ComponentType*> byType;
+};
+
+}  // namespace engine

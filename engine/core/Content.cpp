@@ -1,0 +1,42 @@
+// Locating content files.
+#include "engine/core/Content.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+std::filesystem::path& OverrideDir() {
+  static std::filesystem::path dir;
+  return dir;
+}
+}  // namespace
+
+std::filesystem::path ContentDir() {
+  if (!OverrideDir().empty()) return OverrideDir();
+  if (const char* env = std::getenv("VEXA_CONTENT_DIR"); env != nullptr && *env != '\0') return env;
+  return VEXA_DEFAULT_CONTENT_DIR;
+}
+
+void SetContentDir(std::filesystem::path dir) { OverrideDir() = std::move(dir); }
+
+std::filesystem::path ContentPath(const std::string& relative) { return ContentDir() / relative; }
+
+bool ReadTextFile(const std::filesystem::path& path, std::string& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path.string();
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read " + path.string();
+    return false;
+  }
+  out = text.str();
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+// Where shipped content lives on disk.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+/// The content folder: VEXA_CONTENT_DIR when set, else the source tree's content/.
+std::filesystem::path ContentDir();
+void SetContentDir(std::filesystem::path dir);
+/// Path of a content file given relative to the content folder.
+std::filesystem::path ContentPath(const std::string& relative);
+/// Reads a whole file; false with `error` set when it cannot.
+bool ReadTextFile(const std::filesystem::path& path, std::string& out, std::string& error);
+
+}  // namespace engine

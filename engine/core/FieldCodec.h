@@ -1,0 +1,205 @@
+// How each kind of component field is read from and written to scene JSON.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/core/Node.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+/// The build in progress: resolves node paths once the whole tree exists.
+struct FieldContext {
+  /// Looks a path up in the tree being built ("" is the build's root node, if any).
+  std::function<Node*(const std::string& path)> resolve;
+  /// Path of a node relative to the tree being written, or "" with `inside` false.
+  std::function<std::string(const Node& node, bool& inside)> pathOf;
+  /// Runs after the whole tree is built; each returns "" or an error.
+  std::vector<std::function<std::string()>> fixups;
+};
+
+/// A reference to a template by its content key ("Bullet" is content/templates/Bullet.json).
+struct TemplateRef {
+  std::string key;
+  bool Empty() const { return key.empty(); }
+};
+
+template <class T, class = void>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<bool> {
+  static std::string Read(const nlohmann::json& j, bool& out, FieldContext&) {
+    if (!j.is_boolean()) return "expected true or false";
+    out = j.get<bool>();
+    return {};
+  }
+  static nlohmann::json Write(bool v, FieldContext&) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
+    if (j.is_number_integer()) {
+      out = j.get<T>();
+      return {};
+    }
+    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
+      out = static_cast<T>(j.get<double>());
+      return {};
+    }
+    return "expected a whole number";
+  }
+  static nlohmann::json Write(T v, FieldContext&) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
+    if (!j.is_number()) return "expected a number";
+    out = j.get<T>();
+    return {};
+  }
+  static nlohmann::json Write(T v, FieldContext&) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
+    if (!j.is_number_integer()) return "expected a whole number";
+    out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    return {};
+  }
+  static nlohmann::json Write(T v, FieldContext&) { return static_cast<std::underlying_type_t<T>>(v); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static std::string Read(const nlohmann::json& j, std::string& out, FieldContext&) {
+    if (!j.is_string()) return "expected a string";
+    out = j.get<std::string>();
+    return {};
+  }
+  static nlohmann::json Write(const std::string& v, FieldContext&) { return v; }
+};
+
+namespace detail {
+std::string ReadFloats(const nlohmann::json& j, float* out, int n);
+/// "#RRGGBB" or "#RRGGBBAA" into 0..1 channels.
+bool ParseHexColor(const std::string& text, Vec4& out);
+}  // namespace detail
+
+template <>
+struct FieldCodec<Vec2> {
+  static std::string Read(const nlohmann::json& j, Vec2& out, FieldContext&) { return detail::ReadFloats(j, &out.x, 2); }
+  static nlohmann::json Write(const Vec2& v, FieldContext&) { return {v.x, v.y}; }
+};
+template <>
+struct FieldCodec<Vec3> {
+  static std::string Read(const nlohmann::json& j, Vec3& out, FieldContext&) { return detail::ReadFloats(j, &out.x, 3); }
+  static nlohmann::json Write(const Vec3& v, FieldContext&) { return {v.x, v.y, v.z}; }
+};
+/// Vec4 doubles as a colour: an array of four numbers or "#RRGGBB[AA]".
+template <>
+struct FieldCodec<Vec4> {
+  static std::string Read(const nlohmann::json& j, Vec4& out, FieldContext&) {
+    if (j.is_string()) {
+      return detail::ParseHexColor(j.get<std::string>(), out) ? std::string() : "expected a colour like \"#RRGGBB\"";
+    }
+    return detail::ReadFloats(j, &out.x, 4);
+  }
+  static nlohmann::json Write(const Vec4& v, FieldContext&) { return {v.x, v.y, v.z, v.w}; }
+};
+/// Rotations are written as Euler degrees [x, y, z].
+template <>
+struct FieldCodec<Quat> {
+  static std::string Read(const nlohmann::json& j, Quat& out, FieldContext&) {
+    Vec3 e{0};
+    std::string err = detail::ReadFloats(j, &e.x, 3);
+    if (err.empty()) out = QuatFromEuler(e);
+    return err;
+  }
+  static nlohmann::json Write(const Quat& q, FieldContext&) {
+    Vec3 e = EulerFromQuat(q);
+    return {e.x, e.y, e.z};
+  }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static std::string Read(const nlohmann::json& j, std::vector<T>& out, FieldContext& ctx) {
+    if (!j.is_array()) return "expected a list";
+    std::vector<T> values(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      std::string err = FieldCodec<T>::Read(j[i], values[i], ctx);
+      if (!err.empty()) return "item " + std::to_string(i) + ": " + err;
+    }
+    out = std::move(values);
+    return {};
+  }
+  static nlohmann::json Write(const std::vector<T>& v, FieldContext& ctx) {
+    nlohmann::json a = nlohmann::json::array();
+    for (const T& item : v) a.push_back(FieldCodec<T>::Write(item, ctx));
+    return a;
+  }
+};
+
+template <>
+struct FieldCodec<TemplateRef> {
+  static std::string Read(const nlohmann::json& j, TemplateRef& out, FieldContext&) {
+    if (!j.is_string()) return "expected a template name";
+    out.key = j.get<std::string>();
+    return {};
+  }
+  static nlohmann::json Write(const TemplateRef& v, FieldContext&) { return v.key; }
+};
+
+namespace detail {
+/// Handles are written as a path inside the tree, or as {"object": key} for things outside it.
+nlohmann::json WriteNodeRef(const Node* node, FieldContext& ctx);
+std::string ReadNodeRef(const nlohmann::json& j, FieldContext& ctx, std::function<std::string(Node*)> assign);
+Object* LookupByKey(uint64_t key);
+}  // namespace detail
+
+/// A node handle is a path of names from the root of the file ("Canvas/Panel/btnPlay").
+template <>
+struct FieldCodec<Handle<Node>> {
+  static std::string Read(const nlohmann::json& j, Handle<Node>& out, FieldContext& ctx) {
+    Handle<Node>* target = &out;
+    return detail::ReadNodeRef(j, ctx, [target](Node* n) {
+      *target = n;
+      return std::string();
+    });
+  }
+  static nlohmann::json Write(const Handle<Node>& v, FieldContext& ctx) { return detail::WriteNodeRef(v.Get(), ctx); }
+};
+
+/// A component handle names the node by path; the component is the first of type T on it.
+template <class T>
+struct FieldCodec<Handle<T>, std::enable_if_t<!std::is_same_v<T, Node>>> {
+  static std::string Read(const nlohmann::json& j, Handle<T>& out, FieldContext& ctx) {
+    Handle<T>* target = &out;
+    return detail::ReadNodeRef(j, ctx, [target](Node* n) {
+      if (n == nullptr) {
+        *target = nullptr;
+        return std::string();
+      }
+      T* c = n->GetComponent<T>();
+      if (c == nullptr) return "node '" + n->Name() + "' has no component of the field's type";
+      *target = c;
+      return std::string();
+    });
+  }
+  static nlohmann::json Write(const Handle<T>& v, FieldContext& ctx) {
+    T* c = v.Get();
+    return detail::WriteNodeRef(c == nullptr ? nullptr : &c->GetNode(), ctx);
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// The engine's logger: levels, a category per line, and listeners (the debug console, tests).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+namespace engine::log {
+
+enum class Level { Trace, Debug, Info, Warn, Error };
+
+/// Receives every line at or above the current level, from any thread.
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  virtual void OnLog(Level level, std::string_view category, std::string_view message) = 0;
+};
+
+void Write(Level level, std::string_view category, std::string_view message);
+void SetLevel(Level level);
+Level GetLevel();
+void AddListener(Listener* listener);
+void RemoveListener(Listener* listener);
+std::string_view LevelName(Level level);
+
+template <class... A>
+void Trace(std::string_view category, fmt::format_string<A...> f, A&&... args) {
+  Write(Level::Trace, category, fmt::format(f, std::forward<A>(args)...));
+}
+template <class... A>
+void Debug(std::string_view category, fmt::format_string<A...> f, A&&... args) {
+  Write(Level::Debug, category, fmt::format(f, std::forward<A>(args)...));
+}
+template <class... A>
+void Info(std::string_view category, fmt::format_string<A...> f, A&&... args) {
+  Write(Level::Info, category, fmt::format(f, std::forward<A>(args)...));
+}
+template <class... A>
+void Warn(std::string_view category, fmt::format_string<A...> f, A&&... args) {
+  Write(Level::Warn, category, fmt::format(f, std::forward<A>(args)...));
+}
+template <class... A>
+void Error(std::string_view category, fmt::format_string<A...> f, A&&... args) {
+  Write(Level::Error, category, fmt::format(f, std::forward<A>(args)...));
+}
+
+}  // namespace engine::log

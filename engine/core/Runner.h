@@ -1,0 +1,43 @@
+// Runs a world's frame loop until quit: paced to the target rate in a window, unthrottled headless.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace engine {
+
+class World;
+
+/// A source of real time in seconds; tests inject their own.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual double Now() = 0;
+  virtual void SleepUntil(double /*when*/) {}
+};
+
+class SteadyClock : public Clock {
+ public:
+  double Now() override;
+  void SleepUntil(double when) override;
+};
+
+struct RunOptions {
+  /// Headless: each frame is 1/target-rate of simulated time and nothing waits.
+  bool headless = true;
+  std::optional<uint64_t> frames;
+  std::optional<double> seconds;
+  /// Headless progress line every this many frames (0: none).
+  uint64_t progressEvery = 0;
+};
+
+struct RunResult {
+  uint64_t frames = 0;
+  double seconds = 0;
+};
+
+/// Ticks until the world asks to quit or a bound is reached, then takes the quit path.
+RunResult RunWorld(World& world, const RunOptions& options, Clock& clock);
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// Scenes and templates as JSON files: build node trees through the component registry, and
+// write them back (which is also how nodes are cloned).
+//
+// A node: {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
+//          "template" (clone this template first), "components": [{"type", "enabled", fields...}],
+//          "children": [nodes]}
+// A scene file: {"name": "...", "nodes": [nodes]}; a template file is one node.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Node;
+class Scene;
+class World;
+
+/// Loads a scene file into a new scene that is not active yet. On failure returns null and
+/// sets `error` to one line naming the file, the node and the field.
+std::unique_ptr<Scene> LoadSceneFile(World& world, const std::filesystem::path& path, std::string& error);
+/// The same from JSON text; `sourceName` names it in messages.
+std::unique_ptr<Scene> LoadSceneText(World& world, const std::string& text, const std::string& sourceName,
+                                     std::string& error);
+
+/// Builds one node tree from its description under `parent` (or as a root of `scene`), unactivated.
+/// Returns null and sets `error` on failure, leaving nothing behind.
+Node* BuildNodeTree(World& world, Scene& scene, Node* parent, const nlohmann::json& desc,
+                    const std::string& sourceName, std::string& error);
+
+/// The description of a node tree with every registered field of its components.
+nlohmann::json WriteNodeTree(const Node& root);
+
+/// "content/scenes/Boot.json" for "Boot"; an existing file path is returned as it is.
+std::filesystem::path ResolveScenePath(const std::string& nameOrFile);
+
+}  // namespace engine
