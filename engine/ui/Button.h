@@ -1,0 +1,16 @@
+// A button: a press and a lift over it make a click, which calls its listeners.
+#pragma once
+
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class Button : public Selectable {
+ public:
+  UiEvent<> onClick;
+  void OnPointerClick(const PointerEvent&) override;
+  /// Clicks it from code, as a player would (nothing when not interactable).
+  void Press();
+};
+
+}  // namespace engine

@@ -1,0 +1,295 @@
+// Rectangles from anchors, pivots and scales; layout groups from preferred sizes.
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/ui/AlphaGroup.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiGraphic.h"
+
+namespace engine {
+
+float Canvas::ComputeScale(Vec2 screen, Vec2 reference, float match) {
+  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  float byWidth = screen.x / reference.x;
+  float byHeight = screen.y / reference.y;
+  if (match <= 0) return byWidth;
+  if (match >= 1) return byHeight;
+  // Blending in log space keeps a screen twice as wide and half as high at the same scale.
+  float blended = std::log2(byWidth) * (1 - match) + std::log2(byHeight) * match;
+  return std::exp2(blended);
+}
+
+float Canvas::MatchForAspect(int screenWidth, int screenHeight, int referenceWidth, int referenceHeight) {
+  if (screenHeight <= 0 || referenceHeight <= 0) return 0;
+  float screenAspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+  float referenceAspect = static_cast<float>(referenceWidth) / static_cast<float>(referenceHeight);
+  return screenAspect <= referenceAspect ? 0.0f : 1.0f;
+}
+
+RectBox UiRect::ScreenRect() const {
+  if (canvas == nullptr) return canvasRect;
+  return {canvas->ToScreen(canvasRect.min), canvas->ToScreen(canvasRect.max)};
+}
+
+void UiRect::SetSizeWithCurrentAnchors(int axis, float size) {
+  int a = axis == 0 ? 0 : 1;
+  sizeDelta[a] = size - parentSize[a] * (anchorMax[a] - anchorMin[a]);
+}
+
+namespace {
+
+bool InLayout(Node& child) {
+  if (!child.ActiveInHierarchy() || child.GetComponent<UiRect>() == nullptr) return false;
+  auto* le = child.GetComponent<LayoutElement>();
+  return le == nullptr || !le->Enabled() || !le->ignoreLayout;
+}
+
+LayoutGroup* GroupOf(Node& node) {
+  auto* g = node.GetComponent<LayoutGroup>();
+  return g != nullptr && g->Enabled() ? g : nullptr;
+}
+
+/// A child's size in a group on one axis: preferred when the group controls it, its own otherwise.
+float ChildSize(Node& child, const LayoutGroup& g, int axis, float givenWidth) {
+  bool controlled = axis == 0 ? g.controlChildWidth : g.controlChildHeight;
+  if (controlled) return UiLayout::Preferred(child, axis, givenWidth);
+  return child.GetComponent<UiRect>()->sizeDelta[axis];
+}
+
+}  // namespace
+
+float UiLayout::Preferred(Node& node, int axis, float givenWidth) {
+  if (auto* le = node.GetComponent<LayoutElement>(); le != nullptr && le->Enabled()) {
+    float v = axis == 0 ? le->preferredWidth : le->preferredHeight;
+    if (v >= 0) return v;
+  }
+  if (LayoutGroup* g = GroupOf(node)) {
+    int main = g->direction == LayoutDirection::Horizontal ? 0 : 1;
+    float padMain = main == 0 ? g->padding.x + g->padding.y : g->padding.z + g->padding.w;
+    float padCross = main == 0 ? g->padding.z + g->padding.w : g->padding.x + g->padding.y;
+    float innerWidth = givenWidth - (g->padding.x + g->padding.y);
+    float sum = 0;
+    float biggest = 0;
+    int n = 0;
+    for (const auto& c : node.Children()) {
+      if (!InLayout(*c)) continue;
+      float w = ChildSize(*c, *g, 0, innerWidth);
+      if (main == 1 && g->expandCross && innerWidth > 0) w = innerWidth;
+      float v = axis == 0 ? w : ChildSize(*c, *g, 1, w);
+      if (axis == main) {
+        sum += v;
+      } else {
+        biggest = std::max(biggest, v);
+      }
+      ++n;
+    }
+    if (axis == main) return sum + g->spacing * static_cast<float>(std::max(0, n - 1)) + padMain;
+    return biggest + padCross;
+  }
+  if (auto* t = node.GetComponent<Text>(); t != nullptr && t->Enabled()) {
+    if (axis == 0) return t->MeasureUnwrapped().x;
+    return t->wrap && givenWidth > 0 ? t->MeasureHeight(givenWidth) : t->MeasureUnwrapped().y;
+  }
+  if (auto* img = node.GetComponent<Image>(); img != nullptr && img->Enabled() && !img->sprite.empty()) {
+    Vec2 native = img->NativeSize();
+    if (native[axis] > 0) return native[axis];
+  }
+  auto* r = node.GetComponent<UiRect>();
+  return r != nullptr ? r->sizeDelta[axis] : 0;
+}
+
+void UiLayout::LayoutCanvas(Canvas& canvas, const UiScreen& screen, std::vector<UiDrawItem>& out) {
+  Vec2 pixels(static_cast<float>(screen.width), static_cast<float>(screen.height));
+  float scale = canvas.scaleFactor > 0 ? canvas.scaleFactor : 1;
+  if (canvas.scaleMode == CanvasScaleMode::ScaleWithScreenSize) {
+    float match = canvas.matchWidthOrHeight;
+    if (canvas.matchByAspect) {
+      match = Canvas::MatchForAspect(screen.width, screen.height, static_cast<int>(canvas.referenceResolution.x),
+                                     static_cast<int>(canvas.referenceResolution.y));
+      canvas.matchWidthOrHeight = match;
+    }
+    scale = Canvas::ComputeScale(pixels, canvas.referenceResolution, match);
+  }
+  canvas.scale = scale;
+  canvas.screen = pixels;
+  canvas.size = pixels / scale;
+
+  Node& root = canvas.GetNode();
+  RectBox area{{0, 0}, canvas.size};
+  Frame frame;
+  frame.alpha = AlphaGroup::AlphaOf(root);
+  frame.blocks = AlphaGroup::BlocksInputAt(root);
+  if (auto* r = root.GetComponent<UiRect>()) {
+    r->localRect = area;
+    r->canvasRect = area;
+    r->scale = Vec2(1);
+    r->offset = Vec2(0);
+    r->parentSize = canvas.size;
+    r->canvas = &canvas;
+    r->driven = false;
+  }
+  for (const auto& c : root.Components()) {
+    auto* g = dynamic_cast<UiGraphic*>(c.get());
+    if (g != nullptr && g->IsActiveAndEnabled() && g->Rect() != nullptr) {
+      out.push_back({g, &canvas, frame.alpha, g->raycastTarget && frame.blocks});
+    }
+  }
+  LayoutChildren(root, area, frame, canvas, screen, out);
+}
+
+void UiLayout::LayoutNode(Node& node, const RectBox& parentLocal, const Frame& parent, Canvas& canvas,
+                          const UiScreen& screen, std::vector<UiDrawItem>& out, const RectBox* forced) {
+  if (!node.ActiveInHierarchy()) return;
+  Frame frame = parent;
+  for (AlphaGroup* g : node.GetComponents<AlphaGroup>()) {
+    if (!g->Enabled()) continue;
+    frame.alpha *= g->alpha;
+    frame.blocks = frame.blocks && g->blocksInput;
+  }
+  UiRect* r = node.GetComponent<UiRect>();
+  if (r == nullptr) {
+    // A plain node groups its children without a rectangle of its own.
+    LayoutChildren(node, parentLocal, frame, canvas, screen, out);
+    return;
+  }
+  RectBox local;
+  Vec2 parentSize = parentLocal.Size();
+  Vec2 pivotPoint;
+  if (forced != nullptr) {
+    local = *forced;
+    pivotPoint = local.min + local.Size() * r->pivot;
+  } else {
+    Vec2 aMin = r->anchorMin;
+    Vec2 aMax = r->anchorMax;
+    Vec2 sizeDelta = r->sizeDelta;
+    Vec2 offset = r->anchoredPosition;
+    if (node.GetComponent<SafeArea>() != nullptr && screen.width > 0 && screen.height > 0) {
+      // The safe area in the parent's space, as a stretched rectangle.
+      Vec2 sMin = (screen.safeArea.min / canvas.scale - parent.offset) / parent.scale;
+      Vec2 sMax = (screen.safeArea.max / canvas.scale - parent.offset) / parent.scale;
+      aMin = (sMin - parentLocal.min) / parentSize;
+      aMax = (sMax - parentLocal.min) / parentSize;
+      sizeDelta = Vec2(0);
+      offset = Vec2(0);
+    }
+    Vec2 boxMin = parentLocal.min + parentSize * aMin;
+    Vec2 boxMax = parentLocal.min + parentSize * aMax;
+    Vec2 size = (boxMax - boxMin) + sizeDelta;
+    pivotPoint = boxMin + (boxMax - boxMin) * r->pivot + offset;
+    if (LayoutGroup* g = GroupOf(node)) {
+      if (g->fitWidth) size.x = Preferred(node, 0, 0);
+      if (g->fitHeight) size.y = Preferred(node, 1, size.x);
+    }
+    local.min = pivotPoint - size * r->pivot;
+    local.max = local.min + size;
+  }
+  Vec3 s3 = node.LocalScale();
+  Vec2 s(s3.x, s3.y);
+  frame.scale = parent.scale * s;
+  frame.offset = parent.offset + parent.scale * pivotPoint * (Vec2(1) - s);
+  r->localRect = local;
+  Vec2 a = frame.offset + frame.scale * local.min;
+  Vec2 b = frame.offset + frame.scale * local.max;
+  r->canvasRect = {glm::min(a, b), glm::max(a, b)};
+  r->scale = frame.scale;
+  r->offset = frame.offset;
+  r->parentSize = parentSize;
+  r->canvas = &canvas;
+  r->driven = forced != nullptr;
+
+  for (const auto& c : node.Components()) {
+    auto* g = dynamic_cast<UiGraphic*>(c.get());
+    if (g != nullptr && g->IsActiveAndEnabled()) out.push_back({g, &canvas, frame.alpha, g->raycastTarget && frame.blocks});
+  }
+  LayoutChildren(node, local, frame, canvas, screen, out);
+}
+
+void UiLayout::LayoutChildren(Node& node, const RectBox& local, const Frame& frame, Canvas& canvas,
+                              const UiScreen& screen, std::vector<UiDrawItem>& out) {
+  LayoutGroup* g = GroupOf(node);
+  if (g == nullptr || node.GetComponent<UiRect>() == nullptr) {
+    for (const auto& c : node.Children()) LayoutNode(*c, local, frame, canvas, screen, out, nullptr);
+    return;
+  }
+  int main = g->direction == LayoutDirection::Horizontal ? 0 : 1;
+  RectBox inner{{local.min.x + g->padding.x, local.min.y + g->padding.w},
+                {local.max.x - g->padding.y, local.max.y - g->padding.z}};
+  struct Item {
+    Node* node;
+    Vec2 size;
+  };
+  std::vector<Item> items;
+  float total = 0;
+  for (const auto& c : node.Children()) {
+    if (!InLayout(*c)) continue;
+    float w = ChildSize(*c, *g, 0, inner.Width());
+    if (main == 1 && g->expandCross) w = inner.Width();
+    float h = ChildSize(*c, *g, 1, w);
+    if (main == 0 && g->expandCross) h = inner.Height();
+    items.push_back({c.get(), {w, h}});
+    total += main == 0 ? w : h;
+  }
+  if (!items.empty()) total += g->spacing * static_cast<float>(items.size() - 1);
+  // Start of the block along the main axis; rows run left to right, columns top to bottom.
+  float cursor = main == 0 ? inner.min.x + (inner.Width() - total) * g->childAlignment.x
+                           : inner.max.y - (inner.Height() - total) * (1 - g->childAlignment.y);
+  std::vector<RectBox> placed;
+  for (const Item& it : items) {
+    RectBox r;
+    if (main == 0) {
+      float y0 = inner.min.y + (inner.Height() - it.size.y) * g->childAlignment.y;
+      r = {{cursor, y0}, {cursor + it.size.x, y0 + it.size.y}};
+      cursor += it.size.x + g->spacing;
+    } else {
+      float x0 = inner.min.x + (inner.Width() - it.size.x) * g->childAlignment.x;
+      r = {{x0, cursor - it.size.y}, {x0 + it.size.x, cursor}};
+      cursor -= it.size.y + g->spacing;
+    }
+    placed.push_back(r);
+  }
+  size_t k = 0;
+  for (const auto& c : node.Children()) {
+    if (k < items.size() && items[k].node == c.get()) {
+      LayoutNode(*c, local, frame, canvas, screen, out, &placed[k]);
+      ++k;
+    } else {
+      LayoutNode(*c, local, frame, canvas, screen, out, nullptr);
+    }
+  }
+}
+
+float AlphaGroup::AlphaOf(const Node& node) {
+  float a = 1;
+  for (const Node* n = &node; n != nullptr; n = n->Parent()) {
+    for (AlphaGroup* g : n->GetComponents<AlphaGroup>()) {
+      if (g->Enabled()) a *= g->alpha;
+    }
+  }
+  return a;
+}
+
+bool AlphaGroup::InteractableAt(const Node& node) {
+  for (const Node* n = &node; n != nullptr; n = n->Parent()) {
+    for (AlphaGroup* g : n->GetComponents<AlphaGroup>()) {
+      if (g->Enabled() && !g->interactable) return false;
+    }
+  }
+  return true;
+}
+
+bool AlphaGroup::BlocksInputAt(const Node& node) {
+  for (const Node* n = &node; n != nullptr; n = n->Parent()) {
+    for (AlphaGroup* g : n->GetComponents<AlphaGroup>()) {
+      if (g->Enabled() && !g->blocksInput) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine
