@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -42,34 +43,79 @@ void UiRect::SetSizeWithCurrentAnchors(int axis, float size) {
   sizeDelta[a] = size - parentSize[a] * (anchorMax[a] - anchorMin[a]);
 }
 
+void UiPartsCache::Refresh(World& world) {
+  if (version == world.StructureVersion()) return;
+  version = world.StructureVersion();
+  parts.clear();
+  canvases.clear();
+  for (Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
+    for (const auto& root : scene->Roots()) Collect(*root);
+  }
+}
+
+void UiPartsCache::Collect(const Node& node) {
+  if (!node.IsAlive()) return;
+  UiParts& p = parts[&node];
+  p = UiParts();
+  for (const auto& c : node.Components()) {
+    Component* comp = c.get();
+    if (!comp->IsAlive()) continue;
+    if (auto* g = dynamic_cast<UiGraphic*>(comp)) {
+      p.graphics.push_back(g);
+      if (auto* t = dynamic_cast<Text*>(g); t != nullptr && p.text == nullptr) p.text = t;
+      if (auto* i = dynamic_cast<Image*>(g); i != nullptr && p.image == nullptr) p.image = i;
+    } else if (auto* r = dynamic_cast<UiRect*>(comp)) {
+      if (p.rect == nullptr) p.rect = r;
+    } else if (auto* a = dynamic_cast<AlphaGroup*>(comp)) {
+      p.alphaGroups.push_back(a);
+    } else if (auto* lg = dynamic_cast<LayoutGroup*>(comp)) {
+      if (p.group == nullptr) p.group = lg;
+    } else if (auto* le = dynamic_cast<LayoutElement*>(comp)) {
+      if (p.element == nullptr) p.element = le;
+    } else if (dynamic_cast<SafeArea*>(comp) != nullptr) {
+      p.safeArea = true;
+    } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+      canvases.push_back(cv);
+    }
+  }
+  for (const auto& child : node.Children()) Collect(*child);
+}
+
+const UiParts& UiPartsCache::Of(const Node& node) {
+  auto it = parts.find(&node);
+  if (it != parts.end()) return it->second;
+  // Not seen at the last rebuild (it cannot have changed since without a structure change).
+  static const UiParts none;
+  return none;
+}
+
 namespace {
 
-bool InLayout(Node& child) {
-  if (!child.ActiveInHierarchy() || child.GetComponent<UiRect>() == nullptr) return false;
-  auto* le = child.GetComponent<LayoutElement>();
-  return le == nullptr || !le->Enabled() || !le->ignoreLayout;
-}
-
-LayoutGroup* GroupOf(Node& node) {
-  auto* g = node.GetComponent<LayoutGroup>();
-  return g != nullptr && g->Enabled() ? g : nullptr;
-}
-
-/// A child's size in a group on one axis: preferred when the group controls it, its own otherwise.
-float ChildSize(Node& child, const LayoutGroup& g, int axis, float givenWidth) {
-  bool controlled = axis == 0 ? g.controlChildWidth : g.controlChildHeight;
-  if (controlled) return UiLayout::Preferred(child, axis, givenWidth);
-  return child.GetComponent<UiRect>()->sizeDelta[axis];
-}
+LayoutGroup* Enabled(LayoutGroup* g) { return g != nullptr && g->Enabled() ? g : nullptr; }
 
 }  // namespace
 
-float UiLayout::Preferred(Node& node, int axis, float givenWidth) {
-  if (auto* le = node.GetComponent<LayoutElement>(); le != nullptr && le->Enabled()) {
+bool UiLayout::InLayout(const Node& child) {
+  if (!child.ActiveInHierarchy()) return false;
+  const UiParts& p = cache.Of(child);
+  if (p.rect == nullptr) return false;
+  return p.element == nullptr || !p.element->Enabled() || !p.element->ignoreLayout;
+}
+
+/// A child's size in a group on one axis: preferred when the group controls it, its own otherwise.
+float UiLayout::ChildSize(const Node& child, const LayoutGroup& g, int axis, float givenWidth) {
+  bool controlled = axis == 0 ? g.controlChildWidth : g.controlChildHeight;
+  if (controlled) return Preferred(child, axis, givenWidth);
+  return cache.Of(child).rect->sizeDelta[axis];
+}
+
+float UiLayout::Preferred(const Node& node, int axis, float givenWidth) {
+  const UiParts& parts = cache.Of(node);
+  if (LayoutElement* le = parts.element; le != nullptr && le->Enabled()) {
     float v = axis == 0 ? le->preferredWidth : le->preferredHeight;
     if (v >= 0) return v;
   }
-  if (LayoutGroup* g = GroupOf(node)) {
+  if (LayoutGroup* g = Enabled(parts.group)) {
     int main = g->direction == LayoutDirection::Horizontal ? 0 : 1;
     float padMain = main == 0 ? g->padding.x + g->padding.y : g->padding.z + g->padding.w;
     float padCross = main == 0 ? g->padding.z + g->padding.w : g->padding.x + g->padding.y;
@@ -92,19 +138,18 @@ float UiLayout::Preferred(Node& node, int axis, float givenWidth) {
     if (axis == main) return sum + g->spacing * static_cast<float>(std::max(0, n - 1)) + padMain;
     return biggest + padCross;
   }
-  if (auto* t = node.GetComponent<Text>(); t != nullptr && t->Enabled()) {
+  if (Text* t = parts.text; t != nullptr && t->Enabled()) {
     if (axis == 0) return t->MeasureUnwrapped().x;
     return t->wrap && givenWidth > 0 ? t->MeasureHeight(givenWidth) : t->MeasureUnwrapped().y;
   }
-  if (auto* img = node.GetComponent<Image>(); img != nullptr && img->Enabled() && !img->sprite.empty()) {
+  if (Image* img = parts.image; img != nullptr && img->Enabled() && !img->sprite.empty()) {
     Vec2 native = img->NativeSize();
     if (native[axis] > 0) return native[axis];
   }
-  auto* r = node.GetComponent<UiRect>();
-  return r != nullptr ? r->sizeDelta[axis] : 0;
+  return parts.rect != nullptr ? parts.rect->sizeDelta[axis] : 0;
 }
 
-void UiLayout::LayoutCanvas(Canvas& canvas, const UiScreen& screen, std::vector<UiDrawItem>& out) {
+void UiLayout::LayoutCanvas(Canvas& canvas) {
   Vec2 pixels(static_cast<float>(screen.width), static_cast<float>(screen.height));
   float scale = canvas.scaleFactor > 0 ? canvas.scaleFactor : 1;
   if (canvas.scaleMode == CanvasScaleMode::ScaleWithScreenSize) {
@@ -121,11 +166,12 @@ void UiLayout::LayoutCanvas(Canvas& canvas, const UiScreen& screen, std::vector<
   canvas.size = pixels / scale;
 
   Node& root = canvas.GetNode();
+  const UiParts& parts = cache.Of(root);
   RectBox area{{0, 0}, canvas.size};
   Frame frame;
   frame.alpha = AlphaGroup::AlphaOf(root);
   frame.blocks = AlphaGroup::BlocksInputAt(root);
-  if (auto* r = root.GetComponent<UiRect>()) {
+  if (UiRect* r = parts.rect) {
     r->localRect = area;
     r->canvasRect = area;
     r->scale = Vec2(1);
@@ -133,31 +179,30 @@ void UiLayout::LayoutCanvas(Canvas& canvas, const UiScreen& screen, std::vector<
     r->parentSize = canvas.size;
     r->canvas = &canvas;
     r->driven = false;
-  }
-  for (const auto& c : root.Components()) {
-    auto* g = dynamic_cast<UiGraphic*>(c.get());
-    if (g != nullptr && g->IsActiveAndEnabled() && g->Rect() != nullptr) {
-      out.push_back({g, &canvas, frame.alpha, g->raycastTarget && frame.blocks});
+    for (UiGraphic* g : parts.graphics) {
+      if (g->IsActiveAndEnabled()) out.push_back({g, &canvas, frame.alpha, g->raycastTarget && frame.blocks});
     }
   }
-  LayoutChildren(root, area, frame, canvas, screen, out);
+  LayoutChildren(root, parts, area, frame, canvas);
 }
 
 void UiLayout::LayoutNode(Node& node, const RectBox& parentLocal, const Frame& parent, Canvas& canvas,
-                          const UiScreen& screen, std::vector<UiDrawItem>& out, const RectBox* forced) {
+                          const RectBox* forced) {
   if (!node.ActiveInHierarchy()) return;
+  const UiParts& parts = cache.Of(node);
   Frame frame = parent;
-  for (AlphaGroup* g : node.GetComponents<AlphaGroup>()) {
-    if (!g->Enabled()) continue;
-    frame.alpha *= g->alpha;
-    frame.blocks = frame.blocks && g->blocksInput;
+  for (AlphaGroup* a : parts.alphaGroups) {
+    if (!a->Enabled()) continue;
+    frame.alpha *= a->alpha;
+    frame.blocks = frame.blocks && a->blocksInput;
   }
-  UiRect* r = node.GetComponent<UiRect>();
+  UiRect* r = parts.rect;
   if (r == nullptr) {
     // A plain node groups its children without a rectangle of its own.
-    LayoutChildren(node, parentLocal, frame, canvas, screen, out);
+    LayoutChildren(node, parts, parentLocal, frame, canvas);
     return;
   }
+  LayoutGroup* group = Enabled(parts.group);
   RectBox local;
   Vec2 parentSize = parentLocal.Size();
   Vec2 pivotPoint;
@@ -169,7 +214,7 @@ void UiLayout::LayoutNode(Node& node, const RectBox& parentLocal, const Frame& p
     Vec2 aMax = r->anchorMax;
     Vec2 sizeDelta = r->sizeDelta;
     Vec2 offset = r->anchoredPosition;
-    if (node.GetComponent<SafeArea>() != nullptr && screen.width > 0 && screen.height > 0) {
+    if (parts.safeArea && screen.width > 0 && screen.height > 0 && parentSize.x > 0 && parentSize.y > 0) {
       // The safe area in the parent's space, as a stretched rectangle.
       Vec2 sMin = (screen.safeArea.min / canvas.scale - parent.offset) / parent.scale;
       Vec2 sMax = (screen.safeArea.max / canvas.scale - parent.offset) / parent.scale;
@@ -182,9 +227,9 @@ void UiLayout::LayoutNode(Node& node, const RectBox& parentLocal, const Frame& p
     Vec2 boxMax = parentLocal.min + parentSize * aMax;
     Vec2 size = (boxMax - boxMin) + sizeDelta;
     pivotPoint = boxMin + (boxMax - boxMin) * r->pivot + offset;
-    if (LayoutGroup* g = GroupOf(node)) {
-      if (g->fitWidth) size.x = Preferred(node, 0, 0);
-      if (g->fitHeight) size.y = Preferred(node, 1, size.x);
+    if (group != nullptr) {
+      if (group->fitWidth) size.x = Preferred(node, 0, 0);
+      if (group->fitHeight) size.y = Preferred(node, 1, size.x);
     }
     local.min = pivotPoint - size * r->pivot;
     local.max = local.min + size;
@@ -202,19 +247,17 @@ void UiLayout::LayoutNode(Node& node, const RectBox& parentLocal, const Frame& p
   r->parentSize = parentSize;
   r->canvas = &canvas;
   r->driven = forced != nullptr;
-
-  for (const auto& c : node.Components()) {
-    auto* g = dynamic_cast<UiGraphic*>(c.get());
-    if (g != nullptr && g->IsActiveAndEnabled()) out.push_back({g, &canvas, frame.alpha, g->raycastTarget && frame.blocks});
+  for (UiGraphic* g : parts.graphics) {
+    if (g->IsActiveAndEnabled()) out.push_back({g, &canvas, frame.alpha, g->raycastTarget && frame.blocks});
   }
-  LayoutChildren(node, local, frame, canvas, screen, out);
+  LayoutChildren(node, parts, local, frame, canvas);
 }
 
-void UiLayout::LayoutChildren(Node& node, const RectBox& local, const Frame& frame, Canvas& canvas,
-                              const UiScreen& screen, std::vector<UiDrawItem>& out) {
-  LayoutGroup* g = GroupOf(node);
-  if (g == nullptr || node.GetComponent<UiRect>() == nullptr) {
-    for (const auto& c : node.Children()) LayoutNode(*c, local, frame, canvas, screen, out, nullptr);
+void UiLayout::LayoutChildren(Node& node, const UiParts& parts, const RectBox& local, const Frame& frame,
+                              Canvas& canvas) {
+  LayoutGroup* g = Enabled(parts.group);
+  if (g == nullptr || parts.rect == nullptr) {
+    for (const auto& c : node.Children()) LayoutNode(*c, local, frame, canvas, nullptr);
     return;
   }
   int main = g->direction == LayoutDirection::Horizontal ? 0 : 1;
@@ -240,6 +283,7 @@ void UiLayout::LayoutChildren(Node& node, const RectBox& local, const Frame& fra
   float cursor = main == 0 ? inner.min.x + (inner.Width() - total) * g->childAlignment.x
                            : inner.max.y - (inner.Height() - total) * (1 - g->childAlignment.y);
   std::vector<RectBox> placed;
+  placed.reserve(items.size());
   for (const Item& it : items) {
     RectBox r;
     if (main == 0) {
@@ -256,10 +300,10 @@ void UiLayout::LayoutChildren(Node& node, const RectBox& local, const Frame& fra
   size_t k = 0;
   for (const auto& c : node.Children()) {
     if (k < items.size() && items[k].node == c.get()) {
-      LayoutNode(*c, local, frame, canvas, screen, out, &placed[k]);
+      LayoutNode(*c, local, frame, canvas, &placed[k]);
       ++k;
     } else {
-      LayoutNode(*c, local, frame, canvas, screen, out, nullptr);
+      LayoutNode(*c, local, frame, canvas, nullptr);
     }
   }
 }

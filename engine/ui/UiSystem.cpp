@@ -11,7 +11,9 @@
 
 namespace engine {
 
-UiSystem::UiSystem(World& world) : world(world) {}
+UiSystem::UiSystem(World& world) : world(world), parts(std::make_unique<UiPartsCache>()) {}
+
+UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Of(World& world) { return world.GetSystem<UiSystem>(); }
 
@@ -25,8 +27,9 @@ void UiSystem::SetScreenSize(int width, int height) {
 
 void UiSystem::Layout() {
   drawList.clear();
+  parts->Refresh(world);
   std::vector<Canvas*> canvases;
-  for (Canvas* c : world.FindComponents<Canvas>()) {
+  for (Canvas* c : parts->Canvases()) {
     if (!c->IsActiveAndEnabled()) continue;
     // A canvas inside another is laid out as part of the outer one.
     Node* parent = c->GetNode().Parent();
@@ -34,7 +37,8 @@ void UiSystem::Layout() {
     canvases.push_back(c);
   }
   std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  for (Canvas* c : canvases) UiLayout::LayoutCanvas(*c, screen, drawList);
+  UiLayout layout(*parts, screen, drawList);
+  for (Canvas* c : canvases) layout.LayoutCanvas(*c);
 }
 
 Node* UiSystem::HitTest(Vec2 point) const {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ enum class UiKey { Backspace, Enter, Escape };
 class UiSystem : public System {
  public:
   explicit UiSystem(World& world);
+  ~UiSystem() override;
   static UiSystem& Of(World& world);
 
   /// After the platform's input (which runs at lower orders) so this frame's pointers are in.
@@ -98,6 +100,7 @@ class UiSystem : public System {
   std::vector<UiKey> pendingKeys;
   std::map<int, PointerRecord> pointers;
   std::vector<UiDrawItem> drawList;
+  std::unique_ptr<class UiPartsCache> parts;
   Handle<TextInput> focused;
 };
 
