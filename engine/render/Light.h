@@ -10,6 +10,7 @@ enum class LightType { Directional = 0, Point = 1 };
 
 class Light : public Component {
  public:
+  /// "lightType" in scene files: 0 directional, 1 point.
   LightType type = LightType::Directional;
   Color color{1, 1, 1, 1};
   float intensity = 1;

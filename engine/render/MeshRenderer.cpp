@@ -11,6 +11,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SimpleEmitter.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextLabel.h"
 
@@ -50,7 +51,7 @@ void RegisterRenderComponents() {
       .Field("floats", &Material::floats)
       .Field("ints", &Material::ints);
   r.Register<Light>("Light")
-      .Field("type", &Light::type)
+      .Field("lightType", &Light::type)
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
       .Field("range", &Light::range)
@@ -89,6 +90,16 @@ void RegisterRenderComponents() {
       .Field("bones", &SkinnedMeshRenderer::bones)
       .Field("boneSize", &SkinnedMeshRenderer::boneSize)
       .Field("castShadows", &SkinnedMeshRenderer::castShadows);
+  r.Register<SimpleEmitter>("SimpleEmitter")
+      .Field("rate", &SimpleEmitter::rate)
+      .Field("lifetime", &SimpleEmitter::lifetime)
+      .Field("speed", &SimpleEmitter::speed)
+      .Field("spread", &SimpleEmitter::spread)
+      .Field("size", &SimpleEmitter::size)
+      .Field("gravity", &SimpleEmitter::gravity)
+      .Field("startColor", &SimpleEmitter::startColor)
+      .Field("endColor", &SimpleEmitter::endColor)
+      .Field("maxParticles", &SimpleEmitter::maxParticles);
   r.Register<SceneLighting>("SceneLighting")
       .Field("ambient", &SceneLighting::ambient)
       .Field("fog", &SceneLighting::fog)

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/KeyboardMover.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/WindowSystem.h"
@@ -16,6 +17,7 @@ bool Presentation::Open(World& w, const PresentationSettings& settings, std::str
   Close();
   RegisterRenderComponents();
   RegisterAudioComponents();
+  RegisterInputComponents();
   WindowSettings ws;
   ws.title = settings.title;
   ws.width = settings.width;

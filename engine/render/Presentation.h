@@ -31,7 +31,7 @@ class Presentation {
   Presentation(const Presentation&) = delete;
   Presentation& operator=(const Presentation&) = delete;
 
-  /// Registers the render and audio components, then opens what the settings ask for.
+  /// Registers the render, audio and input components, then opens what the settings ask for.
   /// False with `error` set when the window or the offscreen context cannot be made.
   bool Open(World& world, const PresentationSettings& settings, std::string& error);
   void Close();
