@@ -4,15 +4,18 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/camera/AimCamera.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/FollowCamera.h"
 #include "engine/camera/FreeLookCamera.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
 
 namespace engine {
 
 void VirtualCamera::OnActivate() {
   static uint64_t next = 1;
   stamp = next++;
+  GetWorld().GetSystem<CameraBrain>();  // the brain exists once there is a camera for it to drive
 }
 
 Quat LookRotation(const Vec3& direction, const Vec3& up) {
