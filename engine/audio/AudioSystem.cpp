@@ -115,9 +115,10 @@ void AudioSystem::OnFrame(World& w) {
     } else {
       v.time += dt * std::max(0.01f, state.pitch);
     }
-    if (v.time >= length) {
+    // Frame times summed in floating point fall a hair short of the length they add up to.
+    if (v.time + 1e-7 >= length) {
       if (state.loop && length > 0) {
-        v.time = std::fmod(v.time, length);
+        v.time = std::max(0.0, std::fmod(v.time + 1e-7, length) - 1e-7);
       } else {
         backend->Stop(it->first);
         it = voices.erase(it);
