@@ -2,6 +2,10 @@
 // properties by name, line points, rebindable skinned parts, quality levels.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Content.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -98,6 +102,28 @@ TEST_F(RenderComponents, SkinnedPartsFollowTheirBonesAndCanBeRebound) {
   parts = skin->Parts();
   ASSERT_EQ(parts.size(), 1u) << "a destroyed bone is skipped, not drawn at the origin";
   EXPECT_EQ(Vec3(parts[0].model[3]), Vec3(1, 0, 0));
+}
+
+TEST_F(RenderComponents, SkinnedMeshFilesDrawEachGroupWithItsBone) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vexa-skin-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "meshes");
+  std::ofstream(dir / "meshes/figure.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\ng body\nf 1 2 3\ng arm\nf 3 2 1\ng spare\nf 1 3 2\n";
+  engine::SetContentDir(dir);
+  engine::Node* body = world->CreateNode("body");
+  engine::Node* arm = world->CreateNode("arm", body);
+  arm->SetLocalPosition({0, 0, 1});
+  auto* skin = world->CreateNode("skin")->AddComponent<engine::SkinnedMeshRenderer>();
+  skin->mesh = "meshes/figure.obj";
+  skin->SetBones(body, {body, arm});
+  auto parts = skin->Parts();
+  engine::SetContentDir({});
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(parts.size(), 2u) << "the third group has no bone";
+  EXPECT_EQ(parts[0].group, 0);
+  EXPECT_EQ(parts[1].group, 1);
+  EXPECT_EQ(parts[1].mesh->groups[1].name, "arm");
+  body->SetPosition({5, 0, 0});
+  EXPECT_EQ(Vec3(skin->Parts()[1].model[3]), Vec3(5, 0, 1)) << "parts follow their bones as they move";
 }
 
 TEST_F(RenderComponents, QualityLevelsClampAndSceneLightingSetsTheLook) {

@@ -109,3 +109,17 @@ TEST_F(WindowEvents, LosingFocusReleasesHeldKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowEvents, ResizingTheWindowResizesTheScreen) {
+  SDL_Window* w = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(w, nullptr);
+  SDL_SetWindowSize(w, 400, 300);
+  world.Step(1);
+  EXPECT_EQ(window.GetScreen().width, 400);
+  EXPECT_EQ(window.GetScreen().height, 300);
+  EXPECT_EQ(window.GetScreen().safeArea.height, 300);
+}
+
+}  // namespace
