@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Log.h"

@@ -3,6 +3,7 @@
 // and labels.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
 #include <stb_image_write.h>
 
 #include <filesystem>
@@ -217,6 +218,18 @@ TEST_F(Offscreen, TextureCamerasDrawIntoATextureAndNotOnTheScreen) {
   EXPECT_NE(t.texture, 0u);
   EXPECT_EQ(t.width, 64);
   EXPECT_EQ(t.height, 32);
+  std::vector<uint8_t> texels(64 * 32 * 4);
+  glBindTexture(GL_TEXTURE_2D, t.texture);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  auto texel = [&](int x, int y) {
+    const uint8_t* p = &texels[static_cast<size_t>((y * 64 + x) * 4)];
+    return Rgb{p[0], p[1], p[2]};
+  };
+  EXPECT_TRUE(testing_support::Dominant(texel(32, 16), 'b')) << "the box, seen by the preview camera";
+  Rgb corner = texel(1, 1);
+  EXPECT_GT(corner.r, 250);
+  EXPECT_GT(corner.g, 250);
+  EXPECT_LT(corner.b, 5) << "the preview's own background";
   EXPECT_EQ(world->GetSystem<engine::Renderer>().TextureOf(*screen).texture, 0u);
 }
 
