@@ -1,9 +1,8 @@
-// Scene-wide look: ambient light, fog, and the quality levels the graphics step-down moves through.
+// Scene-wide look (ambient light, fog) and the quality levels the graphics step-down moves through.
 #pragma once
 
 #include <string>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -24,17 +23,6 @@ struct QualityLevel {
   int shadowMapSize = 0;
   /// How far from the camera shadows reach.
   float shadowDistance = 30;
-};
-
-/// Put on one node of a scene to set its RenderSettings when the scene starts.
-class SceneLighting : public Component {
- public:
-  Color ambient{0.35f, 0.37f, 0.42f, 1};
-  bool fog = false;
-  Color fogColor{0.6f, 0.65f, 0.7f, 1};
-  float fogStart = 20;
-  float fogEnd = 80;
-  void OnActivate() override;
 };
 
 }  // namespace engine

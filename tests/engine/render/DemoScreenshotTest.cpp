@@ -72,6 +72,8 @@ struct Mode {
   std::string launcher;
   std::string extraArgs;
   const char* driver;
+  /// What the log says about sound: OpenAL (its null driver) in the window, silence headless.
+  const char* audio;
 };
 
 void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
@@ -95,6 +97,10 @@ TEST_P(DemoScreenshot, ShowsTheLitSceneWithTheCapsuleMovedByKeys) {
   std::string output = ReadAll(log);
   ASSERT_EQ(status, 0) << command << "\n" << output;
   EXPECT_NE(output.find(std::string("video driver: ") + mode.driver), std::string::npos) << output;
+  if (*mode.audio != '\0') {
+    EXPECT_NE(output.find(mode.audio), std::string::npos) << output;
+  }
+  EXPECT_EQ(output.find("cannot be loaded"), std::string::npos) << output;
 
   PixelProbe image;
   ASSERT_TRUE(image.Load(png.string())) << "no readable PNG at " << png;
@@ -119,9 +125,10 @@ TEST_P(DemoScreenshot, ShowsTheLitSceneWithTheCapsuleMovedByKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DemoScreenshot,
-    ::testing::Values(Mode{"window", "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null", "", "x11"},
+    ::testing::Values(Mode{"window", "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null", "", "x11",
+                           "playing through openal"},
                       // No X server at all: DISPLAY is removed, and SDL would fail if it were asked.
-                      Mode{"headless", "env -u DISPLAY SDL_VIDEODRIVER=x11", "--headless", "egl-surfaceless"}),
+                      Mode{"headless", "env -u DISPLAY SDL_VIDEODRIVER=x11", "--headless", "egl-surfaceless", ""}),
     [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
 }  // namespace
