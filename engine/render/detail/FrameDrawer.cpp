@@ -152,11 +152,12 @@ RenderStats FrameDrawer::Draw(World& world, const RenderSettings& settings, cons
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(device.depthProgram);
     SetMat4(device.depthProgram, "uLightViewProj", lightViewProj);
+    const int uDepthModel = Uniform(device.depthProgram, "uModel");
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     for (const DrawItem& item : GatherItems(world)) {
       if (!item.castShadows || item.material->transparent) continue;
-      SetMat4(device.depthProgram, "uModel", item.model);
+      glUniformMatrix4fv(uDepthModel, 1, GL_FALSE, glm::value_ptr(item.model));
       DrawMesh(device.Upload(item.mesh), *item.mesh, item.group);
       ++stats.drawCalls;
     }
@@ -250,6 +251,14 @@ void FrameDrawer::DrawCamera(World& world, Camera& camera, const RenderSettings&
   std::sort(firstTransparent, items.end(), [&](const DrawItem& a, const DrawItem& b) {
     return glm::distance(Vec3(a.model[3]), cameraPos) > glm::distance(Vec3(b.model[3]), cameraPos);
   });
+  // Looked up once per camera: these are set for every object.
+  const int uModel = Uniform(p, "uModel");
+  const int uNormalMatrix = Uniform(p, "uNormalMatrix");
+  const int uColor = Uniform(p, "uColor");
+  const int uEmissive = Uniform(p, "uEmissive");
+  const int uUvOffset = Uniform(p, "uUvOffset");
+  const int uUvScale = Uniform(p, "uUvScale");
+  const int uUnlit = Uniform(p, "uUnlit");
   for (const DrawItem& item : items) {
     const Material& m = *item.material;
     if (m.transparent) {
@@ -260,14 +269,15 @@ void FrameDrawer::DrawCamera(World& world, Camera& camera, const RenderSettings&
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
     }
-    SetMat4(p, "uModel", item.model);
+    glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
     glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(Uniform(p, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4fv(Uniform(p, "uColor"), 1, glm::value_ptr(m.color));
-    SetVec3(p, "uEmissive", Vec3(m.emissive));
-    glUniform2fv(Uniform(p, "uUvOffset"), 1, glm::value_ptr(m.textureOffset));
-    glUniform2fv(Uniform(p, "uUvScale"), 1, glm::value_ptr(m.textureScale));
-    glUniform1i(Uniform(p, "uUnlit"), m.unlit ? 1 : 0);
+    glUniformMatrix3fv(uNormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4fv(uColor, 1, glm::value_ptr(m.color));
+    Vec3 emissive(m.emissive);
+    glUniform3fv(uEmissive, 1, glm::value_ptr(emissive));
+    glUniform2fv(uUvOffset, 1, glm::value_ptr(m.textureOffset));
+    glUniform2fv(uUvScale, 1, glm::value_ptr(m.textureScale));
+    glUniform1i(uUnlit, m.unlit ? 1 : 0);
     unsigned tex = m.texture.empty() ? 0 : device.Texture(m.texture);
     glBindTexture(GL_TEXTURE_2D, tex != 0 ? tex : device.WhiteTexture());
     DrawMesh(device.Upload(item.mesh), *item.mesh, item.group);
