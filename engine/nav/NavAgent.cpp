@@ -123,6 +123,13 @@ void NavAgent::ApplySettings() {
   crowd->updateAgentParameters(crowdIndex, &params);
 }
 
+bool NavAgent::SettingsChanged() const {
+  if (!IsOnNavMesh()) return false;
+  const dtCrowdAgentParams& p = system->Crowd()->getAgent(crowdIndex)->params;
+  return p.radius != radius || p.height != height || p.maxAcceleration != acceleration ||
+         p.maxSpeed != (stopped ? 0.0f : speed) || p.queryFilterType != system->FilterIndexFor(areaMask);
+}
+
 bool NavAgent::PathPending() const {
   if (!wantsPath || !IsOnNavMesh()) return false;
   return Pending(*system->Crowd()->getAgent(crowdIndex));

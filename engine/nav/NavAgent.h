@@ -1,4 +1,5 @@
-// An agent that walks the navigation mesh towards a destination, avoiding other agents.
+// An agent that walks the navigation mesh towards a destination, avoiding other agents. The node
+// follows the agent each frame; to put it somewhere else, Warp it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -45,7 +46,7 @@ class NavAgent : public Component {
   /// Distance left along the path; 0 with no path.
   float RemainingDistance() const;
   Vec3 Velocity() const;
-  /// Pushes changed settings (speed, radius...) to the crowd.
+  /// Pushes changed settings (speed, radius...) to the crowd; the NavSystem also does it each frame.
   void ApplySettings();
 
   void OnActivate() override;
@@ -54,6 +55,8 @@ class NavAgent : public Component {
  private:
   friend class NavSystem;
   void AfterCrowdUpdate(float dt);
+  /// True when a setting differs from what the crowd has.
+  bool SettingsChanged() const;
   void Attach(NavSystem& system);
   void Detach();
   void PushTarget();

@@ -3,6 +3,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavSeekTarget.h"
 #include "engine/nav/NavSurface.h"
 
@@ -25,6 +26,13 @@ void RegisterNavComponents() {
       .Field("height", &NavAgent::height)
       .Field("areaMask", &NavAgent::areaMask)
       .Field("updateRotation", &NavAgent::updateRotation);
+  registry.Register<NavMeshSettings>("NavMeshSettings")
+      .Field("cellSize", &NavBakeSettings::cellSize)
+      .Field("cellHeight", &NavBakeSettings::cellHeight)
+      .Field("agentHeight", &NavBakeSettings::agentHeight)
+      .Field("agentRadius", &NavBakeSettings::agentRadius)
+      .Field("agentMaxClimb", &NavBakeSettings::agentMaxClimb)
+      .Field("agentMaxSlope", &NavBakeSettings::agentMaxSlope);
   registry.Register<NavSeekTarget>("NavSeekTarget")
       .Field("target", &NavSeekTarget::target)
       .Field("repathDistance", &NavSeekTarget::repathDistance);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshSettings.h"
 #include "engine/nav/NavSurface.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ NavSystem::~NavSystem() {
 }
 
 std::string NavSystem::Bake() {
+  if (auto found = world.FindComponents<NavMeshSettings>(); !found.empty()) bakeSettings = *found.front();
   NavGeometry geometry;
   size_t surfaces = 0;
   for (NavSurface* surface : world.FindComponents<NavSurface>()) {
@@ -106,6 +108,9 @@ void NavSystem::RemoveAgent(NavAgent& agent) {
 void NavSystem::OnFrame(World& w) {
   const float dt = static_cast<float>(w.Time().deltaTime);
   if (crowd == nullptr || dt <= 0.0f || agents.empty()) return;
+  for (NavAgent* agent : agents) {
+    if (agent->SettingsChanged()) agent->ApplySettings();
+  }
   crowd->update(dt, nullptr);
   const std::vector<NavAgent*> current = agents;
   for (NavAgent* agent : current) agent->AfterCrowdUpdate(dt);

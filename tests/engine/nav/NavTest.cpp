@@ -202,6 +202,38 @@ TEST_F(NavTest, AgentTurnsTowardsItsHeadingUnlessRotationIsLeftToGameCode) {
   EXPECT_GT(fixed->GetNode().Forward().z, 0.99f);
 }
 
+TEST_F(NavTest, SceneBakeSettingsKeepTheMeshFurtherFromEdges) {
+  struct Case {
+    const char* name;
+    const char* settings;
+    bool nearEdgeOnMesh;
+  };
+  const Case cases[] = {
+      {"default agent radius", "", true},
+      {"wide agents", R"(, {"name": "Bake", "components": [{"type": "NavMeshSettings", "agentRadius": 1.0}]})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string scene = std::string(R"({"name": "S", "nodes": [{"name": "Floor", "components": [{"type": "NavSurface", "size": [10, 0, 10]}]})") +
+                              c.settings + "]}";
+    ASSERT_EQ(world.LoadSceneText(scene), "");
+    engine::NavHit hit;
+    EXPECT_EQ(Nav().SamplePosition({4.5f, 0, 0}, 0.2f, engine::kNavAllAreas, hit), c.nearEdgeOnMesh);
+  }
+}
+
+TEST_F(NavTest, ChangedAgentSettingsTakeEffectWithoutAnExplicitCall) {
+  ASSERT_EQ(world.LoadSceneText(kObstacleScene), "");
+  NavAgent* agent = AddAgent("Walker", {-5, 0, 5});
+  agent->speed = 0;
+  ASSERT_TRUE(agent->SetDestination({5, 0, 5}));
+  world.Step(30);
+  EXPECT_NEAR(agent->Position().x, -5.0f, 0.01f);
+  agent->speed = 6;
+  world.Step(30);
+  EXPECT_GT(agent->Position().x, -4.5f);
+}
+
 TEST_F(NavTest, ExplicitBakePicksUpNewGeometryAndKeepsAgentsWalking) {
   NavAgent* agent = AddAgent("Walker", {0, 0, 0});
   EXPECT_FALSE(agent->IsOnNavMesh());
