@@ -17,6 +17,11 @@ struct AppOptions {
   std::string scene = "Boot";
   /// Where the player's data lives; empty: the XDG data folder.
   std::string dataDir;
+  /// Writes a PNG of the last frame of a bounded run (or of frame 60) and quits.
+  std::string screenshot;
+  /// Window size (headless: the offscreen image and the interface's screen).
+  int width = 1280;
+  int height = 720;
 };
 
 /// Parses the arguments after the program name; returns "" or what was wrong.

@@ -26,7 +26,21 @@ Renderer::Renderer(World& w) : world(w) {
 
 Renderer::~Renderer() = default;
 
-void Renderer::ReleaseGpu() { drawer.reset(); }
+void Renderer::ReleaseGpu() {
+  for (auto& [order, overlay] : overlays) overlay->ReleaseOverlayGpu();
+  drawer.reset();
+}
+
+void Renderer::AddOverlay(RenderOverlay* overlay, int order) {
+  VEXA_ASSERT(overlay != nullptr, "AddOverlay needs an overlay");
+  RemoveOverlay(overlay);
+  overlays.emplace_back(order, overlay);
+  std::stable_sort(overlays.begin(), overlays.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void Renderer::RemoveOverlay(RenderOverlay* overlay) {
+  std::erase_if(overlays, [overlay](const auto& o) { return o.second == overlay; });
+}
 
 void Renderer::SetQualityLevel(int level) {
   int clamped = std::clamp(level, 0, QualityLevelCount() - 1);
@@ -60,6 +74,7 @@ void Renderer::OnRender(World& w) {
       const Screen& screen = window.GetScreen();
       stats = drawer->Draw(w, settings, levels[static_cast<size_t>(quality)], screen.width, screen.height,
                            window.IsOffscreen());
+      for (auto& [order, overlay] : overlays) overlay->DrawOverlay(w, screen.width, screen.height);
       drew = true;
     }
   }

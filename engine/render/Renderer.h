@@ -32,6 +32,16 @@ struct CameraTexture {
   int height = 0;
 };
 
+/// Something drawn over the cameras into the same image each frame, before screenshots and
+/// presenting (the interface, development overlays). Main thread, with the context current.
+class RenderOverlay {
+ public:
+  virtual ~RenderOverlay() = default;
+  virtual void DrawOverlay(World& world, int width, int height) = 0;
+  /// Its GL objects go with the context.
+  virtual void ReleaseOverlayGpu() {}
+};
+
 struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;
@@ -67,6 +77,10 @@ class Renderer : public System {
   CameraTexture TextureOf(const Camera& camera) const;
   const RenderStats& LastStats() const { return stats; }
 
+  /// Overlays draw in ascending order after the cameras; the renderer does not own them.
+  void AddOverlay(RenderOverlay* overlay, int order = 0);
+  void RemoveOverlay(RenderOverlay* overlay);
+
  private:
   void TakeScreenshots(World& world, bool haveFrame);
 
@@ -80,6 +94,7 @@ class Renderer : public System {
   RenderStats stats;
   std::unique_ptr<detail::FrameDrawer> drawer;
   bool drawerFailed = false;
+  std::vector<std::pair<int, RenderOverlay*>> overlays;
 };
 
 }  // namespace engine

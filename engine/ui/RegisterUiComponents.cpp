@@ -5,11 +5,13 @@
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DragArea.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LinkHandlerForText.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLookAtCam.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiRect.h"
@@ -72,6 +74,7 @@ void RegisterUiComponents() {
   r.Register<Button>("Button").Field("interactable", &Button::interactable).Field("tint", &Button::tint);
   r.Register<Slider>("Slider")
       .Field("interactable", &Slider::interactable)
+      .Field("tint", &Slider::tint)
       .Field("minValue", &Slider::minValue)
       .Field("maxValue", &Slider::maxValue)
       .Field("value", &Slider::value)
@@ -81,15 +84,19 @@ void RegisterUiComponents() {
       .Field("handleRect", &Slider::handleRect);
   r.Register<Toggle>("Toggle")
       .Field("interactable", &Toggle::interactable)
+      .Field("tint", &Toggle::tint)
       .Field("isOn", &Toggle::isOn)
       .Field("graphic", &Toggle::graphic);
   r.Register<TextInput>("TextInput")
       .Field("interactable", &TextInput::interactable)
+      .Field("tint", &TextInput::tint)
       .Field("value", &TextInput::value)
       .Field("characterLimit", &TextInput::characterLimit)
       .Field("textComponent", &TextInput::textComponent)
       .Field("placeholder", &TextInput::placeholder);
   r.Register<LinkHandlerForText>("LinkHandlerForText");
+  r.Register<DragArea>("DragArea");
+  r.Register<TextLookAtCam>("TextLookAtCam").Field("mainCamera", &TextLookAtCam::mainCamera);
 }
 
 }  // namespace engine

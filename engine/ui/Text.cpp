@@ -25,7 +25,10 @@ std::shared_ptr<Font> Text::GetFont() const {
 std::string Text::PlainText() const { return ParseMarkup(text, richText, color, fontSize).plain; }
 
 const TextLayoutResult& Text::Cached(float wrapWidth, Vec2 box) const {
-  CacheKey key{text, fontSize, wrapWidth, box, static_cast<int>(alignX), static_cast<int>(alignY), richText, lineSpacing, color};
+  // The base colour goes in opaque: fades change the text's alpha every frame and must not
+  // invalidate the layout; the drawer multiplies the alpha in.
+  Color base(color.r, color.g, color.b, 1);
+  CacheKey key{text, fontSize, wrapWidth, box, static_cast<int>(alignX), static_cast<int>(alignY), richText, lineSpacing, base};
   auto f = GetFont();
   if (!(key == cacheKey)) {
     cacheKey = key;
@@ -35,7 +38,7 @@ const TextLayoutResult& Text::Cached(float wrapWidth, Vec2 box) const {
     settings.alignX = alignX;
     settings.alignY = alignY;
     settings.lineSpacing = lineSpacing;
-    cache = LayoutText(ParseMarkup(text, richText, color, fontSize), f.get(), settings);
+    cache = LayoutText(ParseMarkup(text, richText, base, fontSize), f.get(), settings);
   }
   return cache;
 }

@@ -13,6 +13,9 @@ class UiGraphic : public Component {
   Color color{1, 1, 1, 1};
   /// Hit by pointers; a hit graphic hides every graphic under it from the pointer.
   bool raycastTarget = true;
+  /// Multiplies the colour when drawn; a widget on the same node sets it by state (pressed,
+  /// disabled), so the graphic's own colour stays what the scene or the game set.
+  Color tint{1, 1, 1, 1};
 
   Color GetColor() const { return color; }
   void SetColor(Color value) { color = value; }

@@ -27,9 +27,7 @@ void Selectable::OnFrame() {
   if (!tint) return;
   auto* g = GetComponent<UiGraphic>();
   if (g == nullptr) return;
-  Color c = !IsInteractable() ? colors.disabled : pressed ? colors.pressed : hovered ? colors.highlighted : colors.normal;
-  // Keep the graphic's own alpha (fades act on it) and tint only the colour channels.
-  g->color = Color(c.r, c.g, c.b, g->color.a);
+  g->tint = !IsInteractable() ? colors.disabled : pressed ? colors.pressed : hovered ? colors.highlighted : colors.normal;
 }
 
 void Button::OnPointerClick(const PointerEvent&) { Press(); }

@@ -43,7 +43,7 @@ TEST(ButtonByName, ProbeClicksTheNamedButtonAndReadsTheLabelItChanged) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST(ButtonState, TintFollowsPressAndInteractableKeepingTheGraphicsAlpha) {
+TEST(ButtonState, TintFollowsPressAndInteractableLeavingTheGraphicsOwnColour) {
   UiFixture f;
   auto* r = f.Box("btn", nullptr, {200, 100});
   auto* image = r->GetNode().GetComponent<engine::Image>();
@@ -51,13 +51,14 @@ TEST(ButtonState, TintFollowsPressAndInteractableKeepingTheGraphicsAlpha) {
   auto* button = r->GetNode().AddComponent<engine::Button>();
   f.Pointer(0, {960, 540}, PointerPhase::Began);
   EXPECT_TRUE(button->IsPressed());
-  EXPECT_FLOAT_EQ(image->color.r, button->colors.pressed.r);
+  EXPECT_EQ(image->tint, button->colors.pressed);
+  EXPECT_FLOAT_EQ(image->color.r, 1);
   EXPECT_FLOAT_EQ(image->color.a, 0.5f);
   f.Pointer(0, {960, 540}, PointerPhase::Ended);
   EXPECT_FALSE(button->IsPressed());
   button->interactable = false;
   f.world.Step();
-  EXPECT_FLOAT_EQ(image->color.r, button->colors.disabled.r);
+  EXPECT_EQ(image->tint, button->colors.disabled);
   int clicks = 0;
   button->onClick.Add([&] { ++clicks; });
   button->Press();

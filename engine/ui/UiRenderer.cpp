@@ -1,0 +1,114 @@
+// Window input into the interface, and the interface and console drawn over the cameras.
+#include "engine/ui/UiRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/ConsoleOverlay.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/detail/ConsolePainter.h"
+#include "engine/ui/detail/UiPainter.h"
+#include "engine/window/WindowSystem.h"
+
+namespace engine {
+namespace {
+
+PointerPhase PhaseOf(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began: return PointerPhase::Began;
+    case TouchPhase::Moved: return PointerPhase::Moved;
+    case TouchPhase::Stationary: return PointerPhase::Stationary;
+    case TouchPhase::Ended: return PointerPhase::Ended;
+    case TouchPhase::Canceled: return PointerPhase::Canceled;
+  }
+  return PointerPhase::Canceled;
+}
+
+ConsoleOverlay* OverlayOf(World& world) { return dynamic_cast<ConsoleOverlay*>(&world.Console()); }
+
+}  // namespace
+
+UiRenderer::UiRenderer(World& w) : world(w) { w.GetSystem<Renderer>().AddOverlay(this, 100); }
+
+UiRenderer::~UiRenderer() = default;
+
+void UiRenderer::OnInput(World& w) {
+  UiSystem& ui = UiSystem::Of(w);
+  if (WindowSystem* window = w.FindSystem<WindowSystem>()) {
+    const Screen& s = window->GetScreen();
+    UiScreen screen;
+    screen.width = s.width;
+    screen.height = s.height;
+    screen.safeArea = {{static_cast<float>(s.safeArea.x), static_cast<float>(s.safeArea.y)},
+                       {static_cast<float>(s.safeArea.x + s.safeArea.width), static_cast<float>(s.safeArea.y + s.safeArea.height)}};
+    ui.SetScreen(screen);
+  }
+  Input& input = Input::Of(w);
+  ConsoleOverlay* console = OverlayOf(w);
+  if (console != nullptr && console->IsStarted() && input.GetKeyDown(Key::Backquote)) console->ToggleVisible();
+  bool consoleTyping = console != nullptr && console->IsStarted() && console->Visible();
+  for (const Touch& t : input.Touches()) ui.FeedPointer({t.id, t.position, PhaseOf(t.phase)});
+  // A mouse over the screen with no button down hovers.
+  if (input.FindTouch(0) == nullptr && input.MousePosition() != lastMouse) {
+    lastMouse = input.MousePosition();
+    ui.FeedPointer({0, lastMouse, PointerPhase::Hover});
+  }
+  if (consoleTyping) {
+    // The console holds the keyboard while it is open; the backquote that opened it is not text.
+    for (char c : input.TextThisFrame()) {
+      if (c != '`') console->input.push_back(c);
+    }
+    if (input.GetKeyDown(Key::Backspace) && !console->input.empty()) {
+      std::u32string cps = DecodeUtf8(console->input);
+      cps.pop_back();
+      console->input.clear();
+      for (char32_t cp : cps) AppendUtf8(console->input, cp);
+    }
+    if (input.GetKeyDown(Key::Enter)) console->SubmitInput();
+    if (input.GetKeyDown(Key::Escape)) console->SetVisible(false);
+    return;
+  }
+  if (!input.TextThisFrame().empty()) ui.FeedText(input.TextThisFrame());
+  if (input.GetKeyDown(Key::Backspace)) ui.FeedKey(UiKey::Backspace);
+  if (input.GetKeyDown(Key::Enter)) ui.FeedKey(UiKey::Enter);
+  if (input.GetKeyDown(Key::Escape)) ui.FeedKey(UiKey::Escape);
+}
+
+void UiRenderer::DrawOverlay(World& w, int width, int height) {
+  if (painterFailed) return;
+  if (!painter) {
+    painter = std::make_unique<detail::UiPainter>();
+    if (!painter->Error().empty()) {
+      log::Error("ui", "cannot draw the interface: {}", painter->Error());
+      painter.reset();
+      painterFailed = true;
+      return;
+    }
+  }
+  UiSystem& ui = UiSystem::Of(w);
+  // Lay out again: the frame's components may have moved things since the input phase.
+  ui.Layout();
+  lastQuads = painter->Draw(ui.DrawList(), width, height);
+  ConsoleOverlay* overlay = OverlayOf(w);
+  if (overlay != nullptr && overlay->IsStarted() && overlay->Visible()) {
+    if (!console) {
+      console = std::make_unique<detail::ConsolePainter>();
+      if (!console->Error().empty()) log::Error("ui", "console overlay: {}", console->Error());
+    }
+    console->Draw(*overlay, width, height, static_cast<float>(w.Time().unscaledDeltaTime));
+  }
+}
+
+void UiRenderer::ReleaseOverlayGpu() {
+  console.reset();
+  painter.reset();
+}
+
+UiRenderer& ConnectUi(World& world, bool withConsole) {
+  if (UiRenderer* existing = world.FindSystem<UiRenderer>()) return *existing;
+  if (withConsole && OverlayOf(world) == nullptr) world.SetConsole(std::make_unique<ConsoleOverlay>(world));
+  return world.GetSystem<UiRenderer>();
+}
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+// Runs `vexa --scene SceneSandbox` in a window under Xvfb and headless, and checks the
+// screenshot where the scene, laid out here without drawing, puts the floor, the button and the
+// label.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/render/Camera.h"
+#include "tests/app/SandboxFixture.h"
+#include "tests/engine/render/PixelProbe.h"
+
+namespace {
+
+using testing_support::Dominant;
+using testing_support::PixelProbe;
+using testing_support::Rgb;
+
+struct Mode {
+  const char* name;
+  std::string launcher;
+  std::string extraArgs;
+  /// What the log says about how the frame was drawn.
+  const char* drawnBy;
+};
+
+void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class SandboxScreenshot : public ::testing::TestWithParam<Mode> {};
+
+TEST_P(SandboxScreenshot, ShowsTheFloorTheButtonInItsRectangleAndTheLabelText) {
+  const Mode& mode = GetParam();
+  if (std::string(mode.name) == "window") {
+    ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is needed (Debian package xvfb)";
+  }
+  auto dir = std::filesystem::temp_directory_path() / ("vexa-sandbox-" + std::string(mode.name) + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto png = dir / "frame.png";
+  auto log = dir / "run.log";
+  std::string command = mode.launcher + " '" VEXA_BINARY "' --scene SceneSandbox --size 1280x720 --frames 20 " +
+                        mode.extraArgs + " --data-dir '" + (dir / "data").string() + "' --screenshot '" + png.string() +
+                        "' > '" + log.string() + "' 2>&1";
+  int status = std::system(command.c_str());
+  std::string output = ReadAll(log);
+  ASSERT_EQ(status, 0) << command << "\n" << output;
+  EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+  EXPECT_NE(output.find(mode.drawnBy), std::string::npos) << output;
+
+  PixelProbe image;
+  ASSERT_TRUE(image.Load(png.string())) << output;
+  ASSERT_EQ(image.Width(), 1280);
+  ASSERT_EQ(image.Height(), 720);
+
+  // Where things are, from the same scene laid out here.
+  sandbox_test::Sandbox s(false);
+  s.Step(19);
+  engine::Camera* camera = engine::Camera::Main(*s.world);
+  ASSERT_NE(camera, nullptr);
+  engine::Vec3 floorPoint = camera->WorldToScreenPoint({1.5f, 0, -1});
+  ASSERT_EQ(engine::UiSystem::Of(*s.world).HitTest({floorPoint.x, floorPoint.y}), nullptr) << "the floor point is under a widget";
+  Rgb floor = image.Around(floorPoint, 2);
+  EXPECT_TRUE(Dominant(floor, 'g')) << "floor " << floor.r << "," << floor.g << "," << floor.b;
+
+  // The button's blue fills its rectangle: just inside each corner, and nothing blue just outside.
+  engine::RectBox button = s.ScreenRectOf("btnChange");
+  for (engine::Vec2 p : {button.min + engine::Vec2(6, 6), button.max - engine::Vec2(6, 6),
+                         engine::Vec2(button.min.x + 6, button.max.y - 6), engine::Vec2(button.max.x - 6, button.min.y + 6)}) {
+    Rgb c = image.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_TRUE(Dominant(c, 'b', 1.5f)) << "inside the button at " << p.x << "," << p.y << ": " << c.r << "," << c.g << "," << c.b;
+  }
+  Rgb outside = image.At(static_cast<int>(button.min.x) - 6, static_cast<int>(button.Center().y));
+  EXPECT_FALSE(Dominant(outside, 'b', 1.5f)) << outside.r << "," << outside.g << "," << outside.b;
+
+  // The label's panel is dark and its text white: both show inside the text's rectangle, and the
+  // white stays within the middle where the centred words are.
+  engine::RectBox label = s.ScreenRectOf("txtLabel");
+  int white = 0;
+  int dark = 0;
+  int whiteAtEdges = 0;
+  for (int y = static_cast<int>(label.min.y); y < static_cast<int>(label.max.y); ++y) {
+    for (int x = static_cast<int>(label.min.x); x < static_cast<int>(label.max.x); ++x) {
+      Rgb c = image.At(x, y);
+      bool isWhite = std::min({c.r, c.g, c.b}) > 200;
+      if (isWhite) ++white;
+      if (std::max({c.r, c.g, c.b}) < 70) ++dark;
+      if (isWhite && (x < label.min.x + 40 || x > label.max.x - 40)) ++whiteAtEdges;
+    }
+  }
+  EXPECT_GT(white, 500) << "label text";
+  EXPECT_GT(dark, 5000) << "label panel";
+  EXPECT_EQ(whiteAtEdges, 0);
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SandboxScreenshot,
+    ::testing::Values(Mode{"window", "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null", "",
+                           "on the 'x11' video driver"},
+                      // No X server at all: DISPLAY is removed, and SDL would fail if it were asked.
+                      Mode{"headless", "env -u DISPLAY SDL_VIDEODRIVER=x11", "--headless", "offscreen GL context"}),
+    [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+
+}  // namespace
