@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/ConsoleOverlay.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiProbe.h"
@@ -77,5 +80,64 @@ TEST(SandboxOffscreen, DrawnFrameShowsTheClickedLabel) {
     }
   }
   EXPECT_GT(yellow, 200);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SandboxConsole, BackquoteOpensTheConsoleWhichTakesTypingAndCommandsInsteadOfTheWidgets) {
+  Sandbox s(false);
+  auto* console = dynamic_cast<engine::ConsoleOverlay*>(&s.world->Console());
+  ASSERT_NE(console, nullptr);
+  console->Start();
+  engine::Input& input = engine::Input::Of(*s.world);
+  input.Inject(engine::InputEvent::KeyDown(engine::Key::Backquote));
+  input.Inject(engine::InputEvent::Text("`"));
+  s.Step();
+  input.Inject(engine::InputEvent::KeyUp(engine::Key::Backquote));
+  EXPECT_TRUE(console->Visible());
+  input.Inject(engine::InputEvent::Text("timescale 0.25"));
+  s.Step();
+  EXPECT_EQ(console->input, "timescale 0.25");
+  input.Inject(engine::InputEvent::KeyDown(engine::Key::Enter));
+  s.Step();
+  EXPECT_DOUBLE_EQ(s.world->TimeScale(), 0.25);
+  EXPECT_TRUE(console->input.empty());
+  input.Inject(engine::InputEvent::KeyUp(engine::Key::Enter));
+  input.Inject(engine::InputEvent::KeyDown(engine::Key::Escape));
+  s.Step();
+  EXPECT_FALSE(console->Visible());
+}
+
+TEST(SandboxConsole, OpenConsoleIsDrawnOverTheFrame) {
+  Sandbox s(true);
+  auto* console = dynamic_cast<engine::ConsoleOverlay*>(&s.world->Console());
+  ASSERT_NE(console, nullptr);
+  console->Start();
+  engine::log::Warn("test", "a warning for the console");
+  auto dir = std::filesystem::temp_directory_path() / ("vexa-console-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto shoot = [&](const std::string& name) {
+    std::string png = (dir / name).string();
+    s.presentation.Screenshot(png);
+    s.Step();
+    testing_support::PixelProbe image;
+    EXPECT_TRUE(image.Load(png));
+    return image;
+  };
+  testing_support::PixelProbe closed = shoot("closed.png");
+  console->SetVisible(true);
+  testing_support::PixelProbe open = shoot("open.png");
+  // The console's window covers the top left; the sky there turns dark, and its text is drawn.
+  testing_support::Rgb skyBefore = closed.At(120, 650);
+  testing_support::Rgb under = open.At(120, 650);
+  EXPECT_GT(skyBefore.b, 150);
+  EXPECT_LT(under.b, 80);
+  int bright = 0;
+  for (int y = 400; y < 700; ++y) {
+    for (int x = 10; x < 700; ++x) {
+      testing_support::Rgb c = open.At(x, y);
+      if (c.r > 180 && c.g > 150) ++bright;
+    }
+  }
+  EXPECT_GT(bright, 50) << "console text";
   std::filesystem::remove_all(dir);
 }
