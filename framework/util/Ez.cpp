@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
 #include "framework/core/CoreGame.h"
 #include "framework/core/ManagerGame.h"
 
@@ -39,6 +40,11 @@ std::string Ez::ConvertTime(long long value, bool h, bool d) {
   }
   if (h) return fmt::format("{:02}:{:02}:{:02}", value / 3600, (value / 60) % 60, seconds);
   return fmt::format("{:02}:{:02}", value / 60, seconds);
+}
+
+void Ez::SetNativeSize(engine::Image* img, float mX, float mY) {
+  if (img == nullptr) return;
+  img->SetNativeSize(mX, mY);
 }
 
 }  // namespace Lumo

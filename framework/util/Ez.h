@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class Image;
+}
+
 namespace Lumo {
 
 class Ez {
@@ -28,6 +32,10 @@ class Ez {
   static std::string ConvertTime(double value, bool h = false, bool d = false) {
     return ConvertTime(static_cast<long long>(value), h, d);
   }
+
+  /// Sizes an interface image to its picture's natural size, then limits the width to `mX` and
+  /// the height to `mY`. An image without a readable picture keeps its size.
+  static void SetNativeSize(engine::Image* img, float mX, float mY);
 };
 
 }  // namespace Lumo

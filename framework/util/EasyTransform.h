@@ -1,0 +1,53 @@
+// A general-purpose node animator: follow and face a target, spin, and ping-pong the scale and
+// an alpha group's alpha, on the engine callback its UpdateType names.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class AlphaGroup;
+}
+
+namespace Lumo {
+
+enum class UpdateType { UPDATE = 0, FIXED_UPDATE = 1, LATE_UPDATE = 2 };
+
+class EasyTransform : public engine::Component {
+ public:
+  bool IsManualUpdate = false;
+  /// Scale and fade use the framework's scaled time (Ez::TimeMod) rather than the engine's.
+  bool IsTimeScale = true;
+  UpdateType updateType = UpdateType::UPDATE;
+  engine::Handle<engine::Node> FollowTarget;
+  engine::Vec3 FollowTargetOffset{0};
+  engine::Handle<engine::Node> LookAtTarget;
+  /// Degrees per second about x, y and z.
+  engine::Vec3 Rotate{0};
+  bool RotateRandom = false;
+  int RotateDirection = 1;
+  bool IsScale = false;
+  engine::Vec3 ScaleFrom{1};
+  engine::Vec3 ScaleTo{1};
+  float ScaleTime = 1;
+  float ScaleTimer = 0;
+  bool IsFade = false;
+  engine::Handle<engine::AlphaGroup> canvasGroup;
+  float FadeFrom = 0;
+  float FadeTo = 1;
+  float FadeTime = 1;
+  float FadeTimer = 0;
+
+  /// One step, as the chosen callback would run it.
+  void ManualUpdate();
+  void OnStart() override;
+  void OnFrame() override;
+  void OnStep() override;
+  void OnAfterFrame() override;
+
+ private:
+  void Step(bool fixed);
+};
+
+}  // namespace Lumo
