@@ -10,8 +10,6 @@
 
 namespace engine {
 
-UiRect* UiGraphic::Rect() const { return GetComponent<UiRect>(); }
-
 void Image::SetFillAmount(float value) { fillAmount = std::clamp(value, 0.0f, 1.0f); }
 
 void Image::SetSprite(std::string key) { sprite = std::move(key); }

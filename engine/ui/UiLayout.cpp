@@ -15,34 +15,6 @@
 
 namespace engine {
 
-float Canvas::ComputeScale(Vec2 screen, Vec2 reference, float match) {
-  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
-  float byWidth = screen.x / reference.x;
-  float byHeight = screen.y / reference.y;
-  if (match <= 0) return byWidth;
-  if (match >= 1) return byHeight;
-  // Blending in log space keeps a screen twice as wide and half as high at the same scale.
-  float blended = std::log2(byWidth) * (1 - match) + std::log2(byHeight) * match;
-  return std::exp2(blended);
-}
-
-float Canvas::MatchForAspect(int screenWidth, int screenHeight, int referenceWidth, int referenceHeight) {
-  if (screenHeight <= 0 || referenceHeight <= 0) return 0;
-  float screenAspect = static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-  float referenceAspect = static_cast<float>(referenceWidth) / static_cast<float>(referenceHeight);
-  return screenAspect <= referenceAspect ? 0.0f : 1.0f;
-}
-
-RectBox UiRect::ScreenRect() const {
-  if (canvas == nullptr) return canvasRect;
-  return {canvas->ToScreen(canvasRect.min), canvas->ToScreen(canvasRect.max)};
-}
-
-void UiRect::SetSizeWithCurrentAnchors(int axis, float size) {
-  int a = axis == 0 ? 0 : 1;
-  sizeDelta[a] = size - parentSize[a] * (anchorMax[a] - anchorMin[a]);
-}
-
 void UiPartsCache::Refresh(World& world) {
   if (version == world.StructureVersion()) return;
   version = world.StructureVersion();
@@ -306,34 +278,6 @@ void UiLayout::LayoutChildren(Node& node, const UiParts& parts, const RectBox& l
       LayoutNode(*c, local, frame, canvas, nullptr);
     }
   }
-}
-
-float AlphaGroup::AlphaOf(const Node& node) {
-  float a = 1;
-  for (const Node* n = &node; n != nullptr; n = n->Parent()) {
-    for (AlphaGroup* g : n->GetComponents<AlphaGroup>()) {
-      if (g->Enabled()) a *= g->alpha;
-    }
-  }
-  return a;
-}
-
-bool AlphaGroup::InteractableAt(const Node& node) {
-  for (const Node* n = &node; n != nullptr; n = n->Parent()) {
-    for (AlphaGroup* g : n->GetComponents<AlphaGroup>()) {
-      if (g->Enabled() && !g->interactable) return false;
-    }
-  }
-  return true;
-}
-
-bool AlphaGroup::BlocksInputAt(const Node& node) {
-  for (const Node* n = &node; n != nullptr; n = n->Parent()) {
-    for (AlphaGroup* g : n->GetComponents<AlphaGroup>()) {
-      if (g->Enabled() && !g->blocksInput) return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace engine

@@ -46,7 +46,10 @@ Node* UiSystem::HitTest(Vec2 point) const {
     if (!it->hittable) continue;
     const UiRect* r = it->graphic->Rect();
     if (r == nullptr || r->LaidOutCanvas() == nullptr) continue;
-    if (r->CanvasRect().Contains(it->canvas->ToCanvas(point))) return &it->graphic->GetNode();
+    // A rectangle scaled to nothing (a closed popup) covers no point, not even its pivot.
+    const RectBox& box = r->CanvasRect();
+    if (box.Width() <= 0 || box.Height() <= 0) continue;
+    if (box.Contains(it->canvas->ToCanvas(point))) return &it->graphic->GetNode();
   }
   return nullptr;
 }

@@ -74,6 +74,10 @@ TEST(HitTesting, LaterSiblingsAndHigherCanvasesAreOnTop) {
     engine::Node* hit = f.Ui().HitTest(c.at);
     EXPECT_EQ(hit == nullptr ? std::string("null") : hit->Name(), c.hit == nullptr ? "null" : c.hit);
   }
+  // A popup scaled to nothing hides nothing, not even at its pivot.
+  f.world->FindNode("popup")->SetLocalScale({0, 0, 1});
+  f.Layout();
+  EXPECT_EQ(f.Ui().HitTest({460, 940}), nullptr);
   // Moving the back box to the end of its siblings puts it on top.
   f.world->FindNode("back")->SetSiblingIndex(3);
   f.Layout();
