@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiGraphic.h"
-#include "engine/ui/UiLayout.h"
+#include "engine/ui/detail/UiLayout.h"
 
 namespace engine {
 

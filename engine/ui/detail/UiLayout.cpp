@@ -1,5 +1,5 @@
 // Rectangles from anchors, pivots and scales; layout groups from preferred sizes.
-#include "engine/ui/UiLayout.h"
+#include "engine/ui/detail/UiLayout.h"
 
 #include <algorithm>
 #include <cmath>
