@@ -15,6 +15,7 @@
 #include "engine/render/Presentation.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/window/WindowSystem.h"
 #include "framework/RegisterFrameworkComponents.h"
 
 namespace vexa {
@@ -50,6 +51,18 @@ int RunApp(const AppOptions& options) {
       return kExitBadInput;
     }
     engine::log::Warn("app", "no window ({}); running headless", error);
+    windowed = false;
+    ps.headless = true;
+    ps.offscreen = !options.screenshot.empty();
+    if (!presentation.Open(world, ps, error)) {
+      engine::log::Error("app", "cannot run headless either: {}", error);
+      return kExitBadInput;
+    }
+  }
+  if (windowed && world.GetSystem<engine::WindowSystem>().DriverName() == "offscreen") {
+    // SDL's stand-in when there is no display: nobody could see or close such a window.
+    engine::log::Warn("app", "no display for a window; running headless");
+    presentation.Close();
     windowed = false;
     ps.headless = true;
     ps.offscreen = !options.screenshot.empty();

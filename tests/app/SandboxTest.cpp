@@ -141,3 +141,18 @@ TEST(SandboxConsole, OpenConsoleIsDrawnOverTheFrame) {
   EXPECT_GT(bright, 50) << "console text";
   std::filesystem::remove_all(dir);
 }
+
+TEST(SandboxHeadless, TouchesFromTheInputSystemReachTheWidgets) {
+  Sandbox s(false);
+  engine::RectBox button = s.ScreenRectOf("btnChange");
+  engine::Input& input = engine::Input::Of(*s.world);
+  // A finger other than the mouse: the press and the lift come through the window's input path.
+  input.Inject(engine::InputEvent::PointerDown(3, button.Center()));
+  s.Step();
+  EXPECT_TRUE(engine::UiSystem::Of(*s.world).IsPressed(3));
+  input.Inject(engine::InputEvent::PointerUp(3, button.Center()));
+  s.Step(2);
+  engine::UiProbe probe(*s.world);
+  EXPECT_EQ(probe.ReadText("txtLabel"), "Clicked 1 time");
+  EXPECT_FALSE(engine::UiSystem::Of(*s.world).IsPressed(3));
+}
