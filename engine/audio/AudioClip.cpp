@@ -1,2 +1,0 @@
-// AudioClip is a plain holder; loading and caching live in AudioSystem.
-#include "engine/audio/AudioClip.h"
