@@ -121,6 +121,10 @@ template <>
 struct FieldCodec<AnimatorGraphRef> {
   static std::string Read(const nlohmann::json& j, AnimatorGraphRef& out, FieldContext&) {
     if (!j.is_string()) return "expected an animator graph name like \"anim/Door\"";
+    if (j.get<std::string>().empty()) {  // none (a copy of one set up in code writes no key)
+      out = {};
+      return {};
+    }
     std::string error;
     auto graph = AnimatorGraph::Load(j.get<std::string>(), error);
     if (graph == nullptr) return error;

@@ -62,6 +62,10 @@ template <>
 struct FieldCodec<BehaviourTreeRef> {
   static std::string Read(const nlohmann::json& j, BehaviourTreeRef& out, FieldContext&) {
     if (!j.is_string()) return "expected a behaviour tree name like \"bt/Enemy\"";
+    if (j.get<std::string>().empty()) {  // none (a copy of one set up in code writes no key)
+      out = {};
+      return {};
+    }
     std::string error;
     auto tree = BehaviourTree::Load(j.get<std::string>(), error);
     if (tree == nullptr) return error;

@@ -236,6 +236,17 @@ TEST(AnimatorGraphTest, MissingGraphFailsTheSceneLoadAndLeavesACodeBuiltAnimator
   EXPECT_EQ(animator->CurrentStateName(), "");
 }
 
+TEST_F(AnimatorTest, CopyOfAnAnimatorKeepsTheGraphItWasGivenByName) {
+  ASSERT_TRUE(animator->SetGraph(std::string("anim/Door")));
+  engine::Node* coded = world->CreateNode("Coded");
+  coded->AddComponent<Animator>()->SetGraph(TestGraph());
+  engine::Node* copy = world->Instantiate(*node);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<Animator>()->CurrentStateName(), "Closed");
+  engine::Node* codedCopy = world->Instantiate(*coded);
+  ASSERT_NE(codedCopy, nullptr) << "a graph set up in code has no key to copy, and that must not break the copy";
+}
+
 TEST(AnimatorGraphTest, ShippedGraphsLoad) {
   for (const char* key : {"anim/Door"}) {
     SCOPED_TRACE(key);
