@@ -187,6 +187,10 @@ TEST_F(NavTest, DisabledAgentLeavesTheCrowdAndResumesItsWalkWhenEnabled) {
   EXPECT_TRUE(agent->IsOnNavMesh());
   for (int i = 0; i < 600 && (agent->HasPath() || agent->PathPending()); ++i) world.Step();
   EXPECT_LT(glm::distance(agent->Position(), Vec3(5, 0, 5)), 0.2f);
+
+  agent->SetEnabled(false);
+  EXPECT_FALSE(agent->Warp({0, 0, -5})) << "a disabled agent cannot be put on the mesh";
+  EXPECT_FALSE(agent->IsOnNavMesh());
 }
 
 TEST_F(NavTest, AgentsGoRoundEachOther) {
