@@ -58,6 +58,22 @@ void BM_NavAgentsMoving(benchmark::State& state) {
   PerItem(state, count);
 }
 
+// Baking a 60 x 60 m floor with a grid of 36 crates, as a level does when its scene loads.
+void BM_NavBake(benchmark::State& state) {
+  engine::World world;
+  world.CreateNode("Floor")->AddComponent<engine::NavSurface>()->size = engine::Vec3(60, 0, 60);
+  for (int i = 0; i < 36; ++i) {
+    engine::Node* crate = world.CreateNode("Crate");
+    crate->SetPosition({-25.0f + 10.0f * static_cast<float>(i % 6), 0.5f, -25.0f + 10.0f * static_cast<float>(i / 6)});
+    auto* s = crate->AddComponent<engine::NavSurface>();
+    s->size = engine::Vec3(1.5f, 1, 1.5f);
+    s->walkable = false;
+  }
+  auto& nav = world.GetSystem<engine::NavSystem>();
+  for (auto _ : state) benchmark::DoNotOptimize(nav.Bake());
+  state.counters["polygons"] = nav.Mesh().PolygonCount();
+}
+
 const char* kAnimGraph = R"({
   "parameters": [{"name": "Moving", "type": "bool"}],
   "states": [
@@ -124,6 +140,7 @@ void BM_TweensAdvanced(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_NavBake)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavAgentsMoving)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnimatorsAdvanced)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TweensAdvanced)->Arg(2000)->Unit(benchmark::kMicrosecond);

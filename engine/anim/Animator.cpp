@@ -18,14 +18,20 @@ constexpr int kMaxLoopsPerFrame = 64;
 }  // namespace
 
 void Animator::OnCreate() {
-  if (loaded != nullptr || graph.empty()) return;
+  if (loaded == nullptr && graph.graph != nullptr) SetGraph(graph.graph);
+}
+
+bool Animator::SetGraph(const std::string& key) {
   std::string error;
-  auto g = AnimatorGraph::Load(graph, error);
+  auto g = AnimatorGraph::Load(key, error);
   if (g == nullptr) {
     log::Error("anim", "animator on '{}' has no graph: {}", GetNode().Path(), error);
-    return;
+    return false;
   }
+  graph.key = key;
+  graph.graph = g;
   SetGraph(std::move(g));
+  return true;
 }
 
 void Animator::OnActivate() { GetWorld().GetSystem<AnimatorSystem>().Add(*this); }
@@ -52,7 +58,7 @@ int Animator::ParamIndexFor(int id, const char* what) const {
   if (loaded == nullptr) return -1;
   const int index = loaded->ParameterIndex(id);
   if (index < 0 && warned.insert(id).second) {
-    log::Warn("anim", "{} on '{}': the graph '{}' has no parameter '{}'", what, GetNode().Path(), graph,
+    log::Warn("anim", "{} on '{}': the graph '{}' has no parameter '{}'", what, GetNode().Path(), graph.key,
               AnimatorGraph::IdToName(id));
   }
   return index;
@@ -91,7 +97,7 @@ int Animator::StateFor(std::string_view name, const char* what) const {
   const int id = NameToId(name);
   const int index = loaded->StateIndex(id);
   if (index < 0 && warned.insert(id).second) {
-    log::Warn("anim", "{} on '{}': the graph '{}' has no state '{}'", what, GetNode().Path(), graph, name);
+    log::Warn("anim", "{} on '{}': the graph '{}' has no state '{}'", what, GetNode().Path(), graph.key, name);
   }
   return index;
 }

@@ -16,8 +16,8 @@ namespace engine {
 class Animator : public Component {
  public:
   // Settings (scene fields).
-  /// Content key of the graph ("anim/Door").
-  std::string graph;
+  /// The graph by content key ("anim/Door"), loaded with the scene; code calls SetGraph instead.
+  AnimatorGraphRef graph;
   /// Runs on real time, so it goes on while the time scale is 0.
   bool unscaledTime = false;
   float speed = 1.0f;
@@ -27,6 +27,8 @@ class Animator : public Component {
 
   /// Uses a graph directly (tests, generated content); restarts at its default state.
   void SetGraph(std::shared_ptr<const AnimatorGraph> value);
+  /// Loads and uses the graph of a content key; false (reported in the log) when it does not load.
+  bool SetGraph(const std::string& key);
   const AnimatorGraph* Graph() const { return loaded.get(); }
 
   void SetFloat(int id, float value);

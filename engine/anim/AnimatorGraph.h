@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldCodec.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -108,6 +109,30 @@ class AnimatorGraph {
  private:
   std::unordered_map<int, int> parameterById;
   std::unordered_map<int, int> stateById;
+};
+
+/// A graph named by content key in a scene file; the scene fails to load when the graph does.
+struct AnimatorGraphRef {
+  std::string key;
+  std::shared_ptr<const AnimatorGraph> graph;
+};
+
+template <>
+struct FieldCodec<AnimatorGraphRef> {
+  static std::string Read(const nlohmann::json& j, AnimatorGraphRef& out, FieldContext&) {
+    if (!j.is_string()) return "expected an animator graph name like \"anim/Door\"";
+    if (j.get<std::string>().empty()) {  // none (a copy of one set up in code writes no key)
+      out = {};
+      return {};
+    }
+    std::string error;
+    auto graph = AnimatorGraph::Load(j.get<std::string>(), error);
+    if (graph == nullptr) return error;
+    out.key = j.get<std::string>();
+    out.graph = std::move(graph);
+    return {};
+  }
+  static nlohmann::json Write(const AnimatorGraphRef& v, FieldContext&) { return v.key; }
 };
 
 }  // namespace engine

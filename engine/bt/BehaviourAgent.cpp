@@ -9,14 +9,20 @@
 namespace engine {
 
 void BehaviourAgent::OnCreate() {
-  if (loaded != nullptr || tree.empty()) return;
+  if (loaded == nullptr && tree.tree != nullptr) SetTree(tree.tree);
+}
+
+bool BehaviourAgent::SetTree(const std::string& key) {
   std::string error;
-  auto t = BehaviourTree::Load(tree, error);
+  auto t = BehaviourTree::Load(key, error);
   if (t == nullptr) {
     log::Error("bt", "behaviour tree of '{}' did not load: {}", GetNode().Path(), error);
-    return;
+    return false;
   }
+  tree.key = key;
+  tree.tree = t;
   SetTree(std::move(t));
+  return true;
 }
 
 void BehaviourAgent::OnFrame() { Tick(static_cast<float>(GetWorld().Time().deltaTime)); }

@@ -19,8 +19,8 @@ namespace engine {
 class BehaviourAgent : public Component {
  public:
   // Settings (scene fields).
-  /// Content key of the tree ("bt/Enemy").
-  std::string tree;
+  /// The tree by content key ("bt/Enemy"), loaded with the scene; code calls SetTree instead.
+  BehaviourTreeRef tree;
   /// Starts the tree again on the frame after it ends.
   bool restartWhenDone = true;
 
@@ -35,6 +35,8 @@ class BehaviourAgent : public Component {
   void RegisterAction(std::string name, Component& owner, ActionHandlers handlers);
   /// Runs `tree` (tests, generated content) from the start.
   void SetTree(std::shared_ptr<const BehaviourTree> value);
+  /// Loads and runs the tree of a content key; false (reported in the log) when it does not load.
+  bool SetTree(const std::string& key);
   const BehaviourTree* Tree() const { return loaded.get(); }
 
   /// Cuts the running tree short and starts it again on the next tick.

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldCodec.h"
+
 namespace engine {
 
 enum class BtStatus { Running, Success, Failure };
@@ -48,6 +50,30 @@ class BehaviourTree {
   /// Names the tree in messages (its file).
   std::string source;
   BtNodeDef root;
+};
+
+/// A tree named by content key in a scene file; the scene fails to load when the tree does.
+struct BehaviourTreeRef {
+  std::string key;
+  std::shared_ptr<const BehaviourTree> tree;
+};
+
+template <>
+struct FieldCodec<BehaviourTreeRef> {
+  static std::string Read(const nlohmann::json& j, BehaviourTreeRef& out, FieldContext&) {
+    if (!j.is_string()) return "expected a behaviour tree name like \"bt/Enemy\"";
+    if (j.get<std::string>().empty()) {  // none (a copy of one set up in code writes no key)
+      out = {};
+      return {};
+    }
+    std::string error;
+    auto tree = BehaviourTree::Load(j.get<std::string>(), error);
+    if (tree == nullptr) return error;
+    out.key = j.get<std::string>();
+    out.tree = std::move(tree);
+    return {};
+  }
+  static nlohmann::json Write(const BehaviourTreeRef& v, FieldContext&) { return v.key; }
 };
 
 }  // namespace engine

@@ -101,7 +101,7 @@ void NavAgent::ResetPath() {
 bool NavAgent::Warp(const Vec3& position) {
   wantsPath = false;
   GetNode().SetPosition(position);
-  if (system == nullptr || system->Crowd() == nullptr) return false;
+  if (!IsActiveAndEnabled() || system == nullptr || system->Crowd() == nullptr) return false;
   Attach(*system);
   return IsOnNavMesh();
 }

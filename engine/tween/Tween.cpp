@@ -40,6 +40,7 @@ bool Tween::Goto(float seconds) {
     Apply(loopType == LoopType::Yoyo && cycle % 2 == 1 ? 0.0f : d);
     OnCycle(loopType == LoopType::Yoyo && (cycle + 1) % 2 == 1);
   }
+  finished = false;
   const float inCycle = t - static_cast<float>(now) * d;
   Apply(loopType == LoopType::Yoyo && now % 2 == 1 ? d - inCycle : inCycle);
   return false;

@@ -32,7 +32,8 @@ class TweenHandle {
   TweenHandle& SetTarget(uint64_t targetKey);
   TweenHandle& OnComplete(std::function<void()> callback);
 
-  // Sequences only. A placed tween belongs to the sequence from then on.
+  // Sequences only. A placed tween belongs to the sequence from then on; set its timing (delay,
+  // loops) before placing it, since its place on the timeline is fixed then.
   TweenHandle& Append(const TweenHandle& tween);
   TweenHandle& Join(const TweenHandle& tween);
   TweenHandle& Insert(float at, const TweenHandle& tween);

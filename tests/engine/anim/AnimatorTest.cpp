@@ -219,15 +219,40 @@ TEST(AnimatorGraphTest, BrokenGraphsNameThePlaceOfTheFault) {
   }
 }
 
-TEST(AnimatorGraphTest, MissingGraphFileLeavesAnInertAnimatorAndSaysWhy) {
+TEST(AnimatorGraphTest, MissingGraphFailsTheSceneLoadAndLeavesACodeBuiltAnimatorInert) {
   engine::RegisterAnimComponents();
   testing_support::HeadlessWorld world;
+  const std::string error = world.LoadSceneText(
+      R"({"name": "S", "nodes": [{"name": "N", "components": [{"type": "Animator", "graph": "anim/NoSuchGraph"}]}]})", "s.json");
+  EXPECT_NE(error.find("s.json: node 'N', component 'Animator', field 'graph': cannot open"), std::string::npos) << error;
+  EXPECT_NE(error.find("NoSuchGraph.json"), std::string::npos) << error;
+
   testing_support::LogCapture log;
-  EXPECT_EQ(world.LoadSceneText(R"({"name": "S", "nodes": [{"name": "N", "components": [{"type": "Animator", "graph": "anim/NoSuchGraph"}]}]})"),
-            "");
+  engine::Node* n = world->CreateNode("Coded");
+  auto* animator = n->AddComponent<Animator>();
+  EXPECT_FALSE(animator->SetGraph(std::string("anim/NoSuchGraph")));
   world.Step(3, kDt);
-  EXPECT_TRUE(log.Contains("animator on 'N' has no graph"));
-  EXPECT_EQ(world->FindNode("N")->GetComponent<Animator>()->CurrentStateName(), "");
+  EXPECT_TRUE(log.Contains("animator on 'Coded' has no graph"));
+  EXPECT_EQ(animator->CurrentStateName(), "");
+}
+
+TEST_F(AnimatorTest, CopyOfAnAnimatorKeepsTheGraphItWasGivenByName) {
+  ASSERT_TRUE(animator->SetGraph(std::string("anim/Door")));
+  engine::Node* coded = world->CreateNode("Coded");
+  coded->AddComponent<Animator>()->SetGraph(TestGraph());
+  engine::Node* copy = world->Instantiate(*node);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<Animator>()->CurrentStateName(), "Closed");
+  engine::Node* codedCopy = world->Instantiate(*coded);
+  ASSERT_NE(codedCopy, nullptr) << "a graph set up in code has no key to copy, and that must not break the copy";
+}
+
+TEST(AnimatorGraphTest, ShippedGraphsLoad) {
+  for (const char* key : {"anim/Door"}) {
+    SCOPED_TRACE(key);
+    std::string error;
+    EXPECT_NE(AnimatorGraph::Load(key, error), nullptr) << error;
+  }
 }
 
 }  // namespace

@@ -221,6 +221,24 @@ TEST(BehaviourTreeLoadTest, BrokenTreesNameTheFileAndTheNode) {
   }
 }
 
+TEST(BehaviourTreeLoadTest, MissingTreeFailsTheSceneLoad) {
+  engine::RegisterBtComponents();
+  testing_support::HeadlessWorld world;
+  const std::string error = world.LoadSceneText(
+      R"({"name": "S", "nodes": [{"name": "Enemy", "components": [{"type": "BehaviourAgent", "tree": "bt/NoSuchTree"}]}]})", "s.json");
+  EXPECT_NE(error.find("s.json: node 'Enemy', component 'BehaviourAgent', field 'tree': cannot open"), std::string::npos) << error;
+}
+
+TEST(BehaviourTreeLoadTest, SceneAgentRunsTheTreeItNames) {
+  engine::RegisterBtComponents();
+  testing_support::HeadlessWorld world;
+  ASSERT_EQ(world.LoadSceneText(R"({"name": "S", "nodes": [{"name": "Guard", "components": [{"type": "BehaviourAgent", "tree": "bt/Guard"}]}]})"),
+            "");
+  auto* agent = world->FindNode("Guard")->GetComponent<BehaviourAgent>();
+  ASSERT_NE(agent->Tree(), nullptr);
+  EXPECT_EQ(agent->Tree()->root.path, "Guard");
+}
+
 TEST(BehaviourTreeLoadTest, ShippedTreesLoad) {
   for (const char* key : {"bt/Guard"}) {
     SCOPED_TRACE(key);

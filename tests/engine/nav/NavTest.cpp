@@ -173,6 +173,26 @@ TEST_F(NavTest, StoppedAgentKeepsItsPathButStandsStill) {
   EXPECT_GT(agent->Position().x, held.x + 0.5f);
 }
 
+TEST_F(NavTest, DisabledAgentLeavesTheCrowdAndResumesItsWalkWhenEnabled) {
+  ASSERT_EQ(world.LoadSceneText(kObstacleScene), "");
+  NavAgent* agent = AddAgent("Walker", {-5, 0, 5});
+  ASSERT_TRUE(agent->SetDestination({5, 0, 5}));
+  world.Step(30);
+  agent->SetEnabled(false);
+  EXPECT_FALSE(agent->IsOnNavMesh());
+  const Vec3 held = agent->Position();
+  world.Step(30);
+  EXPECT_EQ(agent->Position(), held);
+  agent->SetEnabled(true);
+  EXPECT_TRUE(agent->IsOnNavMesh());
+  for (int i = 0; i < 600 && (agent->HasPath() || agent->PathPending()); ++i) world.Step();
+  EXPECT_LT(glm::distance(agent->Position(), Vec3(5, 0, 5)), 0.2f);
+
+  agent->SetEnabled(false);
+  EXPECT_FALSE(agent->Warp({0, 0, -5})) << "a disabled agent cannot be put on the mesh";
+  EXPECT_FALSE(agent->IsOnNavMesh());
+}
+
 TEST_F(NavTest, AgentsGoRoundEachOther) {
   ASSERT_EQ(world.LoadSceneText(kObstacleScene), "");
   NavAgent* a = AddAgent("A", {-8, 0, 6});

@@ -87,9 +87,15 @@ TEST_F(TweenTest, RealTimeTweensRunWhileTheTimeScaleIsZero) {
   bool popupDone = false;
   tween::Scale(*popup, Vec3(1.0f), 0.5f).SetRealTime().OnComplete([&] { popupDone = true; });
   tween::Move(*trap, {5, 0, 0}, 0.5f);
+  int realCalls = 0;
+  int gameCalls = 0;
+  Tweens().DelayedCall(0.25f, [&] { ++realCalls; }, true);
+  Tweens().DelayedCall(0.25f, [&] { ++gameCalls; });
   world->SetTimeScale(0.0);
   world.Step(4, kDt);
   EXPECT_TRUE(popupDone);
+  EXPECT_EQ(realCalls, 1);
+  EXPECT_EQ(gameCalls, 0);
   EXPECT_FLOAT_EQ(popup->LocalScale().x, 1.0f);
   EXPECT_FLOAT_EQ(trap->Position().x, 0.0f) << "a game-time tween must stand still at time scale 0";
   world->SetTimeScale(1.0);
@@ -147,8 +153,11 @@ TEST_F(TweenTest, SequenceRunsAppendJoinIntervalAndCallbacksInTimeOrder) {
       .AppendInterval(0.25f)
       .AppendCallback([&] { order.push_back("callback"); })
       .Append(tween::Move(*box, {4, 4, 0}, 0.5f).SetEase(Ease::Linear))
+      .InsertCallback(0.25f, [&] { order.push_back("quarter"); })
       .OnComplete([&] { order.push_back("done"); });
   world.Step(2, kDt);
+  EXPECT_EQ(order, std::vector<std::string>({"quarter"}));
+  order.clear();
   EXPECT_NEAR(box->Position().x, 2.0f, 1e-4f);
   EXPECT_NEAR(box->LocalScale().x, 1.5f, 1e-4f) << "a joined tween runs beside the one before it";
   world.Step(3, kDt);  // 0.625 s: in the interval
