@@ -16,12 +16,18 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
   EXPECT_EQ(o.scene, "Level");
   EXPECT_EQ(o.dataDir, "/tmp/x");
+  AppOptions shot;
+  EXPECT_EQ(ParseAppOptions({"--screenshot", "out.png", "--size", "2400x1080"}, shot), "");
+  EXPECT_EQ(shot.screenshot, "out.png");
+  EXPECT_EQ(shot.width, 2400);
+  EXPECT_EQ(shot.height, 1080);
 }
 
 TEST(AppOptionsTest, RefusesBadArguments) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frames"}, {"--frames", "0"}, {"--frames", "12x"}, {"--frames", "-3"}, {"--seconds", "soon"},
       {"--seconds", "0"}, {"--scene"}, {"--data-dir"}, {"--fly"},
+      {"--screenshot"}, {"--size"}, {"--size", "1280"}, {"--size", "8x8"}, {"--size", "1280x"}, {"--size", "99999x720"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
