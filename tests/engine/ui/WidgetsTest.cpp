@@ -8,6 +8,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
+#include "engine/ui/TextLookAtCam.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiProbe.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -280,4 +281,22 @@ TEST(UiSceneFiles, InterfaceComponentsLoadFromJsonAndUnknownFieldsFail) {
   std::string bad = world.LoadSceneText(R"({"name": "bad", "nodes": [{"name": "n",
       "components": [{ "type": "Image", "colour": "#FFFFFF" }]}]})");
   EXPECT_NE(bad.find("colour"), std::string::npos);
+}
+
+TEST(WorldLabels, TextLookAtCamTakesTheMainCamerasFacingAfterItMoves) {
+  testing_support::HeadlessWorld world;
+  engine::Node* other = world->CreateNode("Other");
+  other->SetTag("MainCamera");
+  other->SetActive(false);  // an inactive camera is not the main one
+  engine::Node* cam = world->CreateNode("Cam");
+  cam->SetTag("MainCamera");
+  cam->SetEulerAngles({20, 135, 0});
+  engine::Node* label = world->CreateNode("label");
+  label->AddComponent<engine::TextLookAtCam>();
+  world.Step();
+  EXPECT_NEAR(glm::dot(label->Forward(), cam->Forward()), 1.0f, 1e-5f);
+  cam->SetEulerAngles({0, -40, 0});
+  world.Step();
+  EXPECT_NEAR(glm::dot(label->Forward(), cam->Forward()), 1.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(label->Up(), cam->Up()), 1.0f, 1e-5f);
 }
