@@ -64,6 +64,11 @@ class UiRect : public Component {
   Vec2 WorldScale() const { return scale; }
   /// True when a layout group placed this rectangle last time, overriding anchors and offsets.
   bool DrivenByLayout() const { return driven; }
+  /// Where the pivot was in canvas units at the last layout.
+  Vec2 CanvasPivot() const;
+  /// Moves the anchored position so that the pivot lands on a canvas point (another widget's
+  /// pivot, say), by the last layout's placement of the parent.
+  void SetCanvasPivot(Vec2 canvasPoint);
 
  private:
   friend class UiLayout;
@@ -72,6 +77,8 @@ class UiRect : public Component {
   Vec2 scale{1};
   Vec2 offset{0};
   Vec2 parentSize{0};
+  Vec2 parentScale{1};
+  Vec2 parentOffset{0};
   Canvas* canvas = nullptr;
   bool driven = false;
 };

@@ -217,6 +217,8 @@ void UiLayout::LayoutNode(Node& node, const RectBox& parentLocal, const Frame& p
   r->scale = frame.scale;
   r->offset = frame.offset;
   r->parentSize = parentSize;
+  r->parentScale = parent.scale;
+  r->parentOffset = parent.offset;
   r->canvas = &canvas;
   r->driven = forced != nullptr;
   for (UiGraphic* g : parts.graphics) {

@@ -107,6 +107,21 @@ TEST(RectLayout, ChildrenFollowTheirParentAndItsScaleAboutThePivot) {
   EXPECT_EQ(child->CanvasRect().Width(), 0);
 }
 
+TEST(RectLayout, SetCanvasPivotPutsAWidgetOnAnotherOneInADifferentParent) {
+  UiFixture f;
+  auto* panel = f.Rect("panel", nullptr, {400, 400}, {300, 100}, {0, 0});
+  panel->GetNode().SetLocalScale({0.5f, 0.5f, 1});
+  auto* button = f.Rect("button", &panel->GetNode(), {80, 40}, {20, 30}, {1, 1});
+  auto* hand = f.Rect("hand", nullptr, {50, 50}, {0, 0}, {0.5f, 0.5f});
+  hand->pivot = {0, 1};
+  f.Layout();
+  hand->SetCanvasPivot(button->CanvasPivot());
+  f.Layout();
+  EXPECT_NEAR(hand->CanvasPivot().x, button->CanvasPivot().x, 1e-3f);
+  EXPECT_NEAR(hand->CanvasPivot().y, button->CanvasPivot().y, 1e-3f);
+  EXPECT_NEAR(hand->CanvasRect().min.x, button->CanvasRect().Center().x, 1e-3f);
+}
+
 TEST(RectLayout, SafeAreaKeepsItsRectangleClearOfTheNotch) {
   UiFixture f(2400, 1080);
   f.canvas->matchByAspect = true;
