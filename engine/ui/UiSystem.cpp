@@ -25,8 +25,14 @@ void UiSystem::SetScreenSize(int width, int height) {
   screen.safeArea = {{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
 }
 
+const std::vector<UiDrawItem>& UiSystem::DrawList() {
+  if (drawListVersion != world.StructureVersion()) Layout();
+  return drawList;
+}
+
 void UiSystem::Layout() {
   drawList.clear();
+  drawListVersion = world.StructureVersion();
   parts->Refresh(world);
   std::vector<Canvas*> canvases;
   for (Canvas* c : parts->Canvases()) {
@@ -41,7 +47,8 @@ void UiSystem::Layout() {
   for (Canvas* c : canvases) layout.LayoutCanvas(*c);
 }
 
-Node* UiSystem::HitTest(Vec2 point) const {
+Node* UiSystem::HitTest(Vec2 point) {
+  DrawList();
   for (auto it = drawList.rbegin(); it != drawList.rend(); ++it) {
     if (!it->hittable) continue;
     const UiRect* r = it->graphic->Rect();

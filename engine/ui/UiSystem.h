@@ -66,10 +66,12 @@ class UiSystem : public System {
 
   /// Lays out every canvas now (the input phase does it every frame).
   void Layout();
-  /// Graphics in draw order from the last layout: canvases by sort order, then tree order.
-  const std::vector<UiDrawItem>& DrawList() const { return drawList; }
-  /// The topmost graphic that catches a pointer at a screen point, or null.
-  Node* HitTest(Vec2 screenPoint) const;
+  /// Graphics in draw order from the last layout: canvases by sort order, then tree order. Laid
+  /// out again first when nodes or components came or went since, so no entry is stale.
+  const std::vector<UiDrawItem>& DrawList();
+  /// The topmost graphic that catches a pointer at a screen point, or null (by the last layout,
+  /// refreshed as DrawList is).
+  Node* HitTest(Vec2 screenPoint);
 
   /// What a pointer is over and whether it is pressed (for tests and tools).
   Node* HoveredBy(int pointerId) const;
@@ -100,6 +102,7 @@ class UiSystem : public System {
   std::vector<UiKey> pendingKeys;
   std::map<int, PointerRecord> pointers;
   std::vector<UiDrawItem> drawList;
+  uint64_t drawListVersion = 0;
   std::unique_ptr<class UiPartsCache> parts;
   Handle<TextInput> focused;
 };

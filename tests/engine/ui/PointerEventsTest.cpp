@@ -82,6 +82,10 @@ TEST(HitTesting, LaterSiblingsAndHigherCanvasesAreOnTop) {
   f.world->FindNode("back")->SetSiblingIndex(3);
   f.Layout();
   EXPECT_EQ(f.Ui().HitTest({1000, 500})->Name(), "back");
+  // Gone at once: hit testing never answers with (or reads) what was destroyed since the layout.
+  f.world->DestroyImmediate(f.world->FindNode("back"));
+  f.world->FlushDestroyed();
+  EXPECT_EQ(f.Ui().HitTest({1000, 500})->Name(), "front");
 }
 
 TEST(HitTesting, AlphaGroupsDecideWhetherPointersStopOrPassThrough) {
