@@ -80,6 +80,25 @@ TEST(SandboxOffscreen, DrawnFrameShowsTheClickedLabel) {
     }
   }
   EXPECT_GT(yellow, 200);
+
+  // The badge's picture is orange on its left half and purple on its right, drawn the right way
+  // round; the timer's quarter fill from twelve o'clock covers only the upper right.
+  engine::RectBox badge = s.ScreenRectOf("imgBadge");
+  testing_support::Rgb left = image.At(static_cast<int>(badge.min.x + badge.Width() * 0.25f), static_cast<int>(badge.Center().y));
+  testing_support::Rgb right = image.At(static_cast<int>(badge.min.x + badge.Width() * 0.75f), static_cast<int>(badge.Center().y));
+  EXPECT_NEAR(left.r, 200, 8);
+  EXPECT_NEAR(left.g, 120, 8);
+  EXPECT_NEAR(right.b, 200, 8);
+  EXPECT_NEAR(right.r, 120, 8);
+  engine::RectBox timer = s.ScreenRectOf("imgTimer");
+  auto grey = [&](float fx, float fy) {
+    testing_support::Rgb c = image.At(static_cast<int>(timer.min.x + timer.Width() * fx), static_cast<int>(timer.min.y + timer.Height() * fy));
+    return c.r > 225 && c.g > 225 && c.b > 225;
+  };
+  EXPECT_TRUE(grey(0.75f, 0.75f));
+  EXPECT_FALSE(grey(0.25f, 0.75f));
+  EXPECT_FALSE(grey(0.75f, 0.25f));
+  EXPECT_FALSE(grey(0.25f, 0.25f));
   std::filesystem::remove_all(dir);
 }
 
