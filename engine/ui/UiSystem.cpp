@@ -179,9 +179,7 @@ void UiSystem::Process(const PointerSample& s) {
 
 void UiSystem::OnInput(World&) {
   Layout();
-  std::vector<PointerSample> samples;
-  if (pointerSource) pointerSource(samples);
-  samples.insert(samples.end(), pending.begin(), pending.end());
+  std::vector<PointerSample> samples = std::move(pending);
   pending.clear();
   for (const PointerSample& s : samples) {
     Process(s);

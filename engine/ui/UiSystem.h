@@ -3,7 +3,6 @@
 // It works the same with or without a window.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,11 +54,9 @@ class UiSystem : public System {
   void SetScreenSize(int width, int height);
   const UiScreen& Screen() const { return screen; }
 
-  /// Queues a pointer sample for the next frame's input phase.
+  /// Queues a pointer sample for the next frame's input phase (the window's touches arrive this
+  /// way through UiRenderer; tests and the autoplay player call it directly).
   void FeedPointer(const PointerSample& sample) { pending.push_back(sample); }
-  /// Where the platform's pointers come from each frame (the window's input); called in OnInput
-  /// before the queued samples.
-  void SetPointerSource(std::function<void(std::vector<PointerSample>&)> source) { pointerSource = std::move(source); }
   /// Typing for the focused text field, applied in the next input phase.
   void FeedText(std::string utf8) { pendingText += utf8; }
   void FeedKey(UiKey key) { pendingKeys.push_back(key); }
@@ -97,7 +94,6 @@ class UiSystem : public System {
   World& world;
   UiScreen screen;
   std::vector<PointerSample> pending;
-  std::function<void(std::vector<PointerSample>&)> pointerSource;
   std::string pendingText;
   std::vector<UiKey> pendingKeys;
   std::map<int, PointerRecord> pointers;
