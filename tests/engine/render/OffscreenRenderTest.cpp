@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "PixelProbe.h"
+#include "tests/support/PixelProbe.h"
 #include "engine/core/Content.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
