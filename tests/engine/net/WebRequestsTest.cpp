@@ -8,6 +8,7 @@
 #include "engine/net/WebRequests.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/HttpsFixture.h"
+#include "tests/support/StepUntil.h"
 
 using engine::WebRequest;
 using engine::WebResponse;
@@ -16,14 +17,7 @@ using testing_support::HttpsMode;
 
 namespace {
 
-// Steps frames until `done` holds; the worker thread does the waiting, the test only yields.
-template <class F>
-void StepUntil(testing_support::HeadlessWorld& world, F done) {
-  while (!done()) {
-    world.Step();
-    std::this_thread::yield();
-  }
-}
+using testing_support::StepUntil;
 
 WebRequest To(const HttpsFixture& server, const std::string& path = "/") {
   WebRequest r;
