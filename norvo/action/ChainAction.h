@@ -16,38 +16,48 @@
 
 namespace norvo {
 
+/// Holds the wrapped action and forwards a typed result to it.
+template <class T>
+class ChainResult : public ActionBase<T> {
+ public:
+  explicit ChainResult(std::shared_ptr<ActionBase<T>> baseAction) : BaseAction(std::move(baseAction)) {}
+  T Result() const override { return BaseAction->Result(); }
+  const std::shared_ptr<ActionBase<T>> BaseAction;
+};
+
+template <>
+class ChainResult<void> : public NAction {
+ public:
+  explicit ChainResult(std::shared_ptr<NAction> baseAction) : BaseAction(std::move(baseAction)) {}
+  const std::shared_ptr<NAction> BaseAction;
+};
+
 template <class T = void>
-class ChainAction : public ActionBase<T>, public IChainAction, public IContinuableAction {
+class ChainAction : public ChainResult<T>, public IChainAction, public IContinuableAction {
  public:
   using Base = ActionBase<T>;
-  explicit ChainAction(std::shared_ptr<Base> baseAction) : BaseAction(std::move(baseAction)) {}
+  explicit ChainAction(std::shared_ptr<Base> baseAction) : ChainResult<T>(std::move(baseAction)) {}
   explicit ChainAction(typename UnitAction<T>::Callback callback)
-      : BaseAction(std::make_shared<UnitAction<T>>(std::move(callback))) {}
+      : ChainResult<T>(std::make_shared<UnitAction<T>>(std::move(callback))) {}
 
-  std::exception_ptr Exception() const override { return BaseAction->Exception(); }
-  bool Done() const override { return BaseAction->Done(); }
-  void Invoke() override { BaseAction->Invoke(); }
-  bool CanInvoke() override { return BaseAction->CanInvoke(); }
+  std::exception_ptr Exception() const override { return this->BaseAction->Exception(); }
+  bool Done() const override { return this->BaseAction->Done(); }
+  void Invoke() override { this->BaseAction->Invoke(); }
+  bool CanInvoke() override { return this->BaseAction->CanInvoke(); }
   void Cancel() override {
     NAction::Cancel();
-    BaseAction->Cancel();
+    this->BaseAction->Cancel();
   }
-  auto Result() const
-    requires(!std::is_void_v<T>)
-  {
-    return BaseAction->Result();
-  }
-
-  const std::shared_ptr<Base> BaseAction;
 
  protected:
-  bool TryInvokeNow(std::conditional_t<std::is_void_v<T>, int, T>& result) {
+  template <class U>
+  bool TryInvokeNow(U& result) {
     if (!this->CanInvoke()) {
-      result = {};
+      result = U{};
       return false;
     }
-    Invoke();
-    if constexpr (!std::is_void_v<T>) result = BaseAction->Result();
+    this->Invoke();
+    result = this->BaseAction->Result();
     return true;
   }
 };
@@ -64,9 +74,9 @@ class DelayAction : public ChainAction<T> {
     return NTime::CurrentTimeMillis() >= createTime + delayTime.count() && this->BaseAction->CanInvoke();
   }
   /// Runs now when it may, giving the result; false with T{} otherwise.
-  bool TryInvoke(T& result)
-    requires(!std::is_void_v<T>)
-  {
+  template <class U = T>
+    requires(!std::is_void_v<U>)
+  bool TryInvoke(U& result) {
     return this->TryInvokeNow(result);
   }
 
@@ -81,15 +91,15 @@ class WaitInit : public ChainAction<T> {
   using ChainAction<T>::ChainAction;
 
   bool CanInvoke() override { return NorvoMain::InitState() == ExecState::Succeed && this->BaseAction->CanInvoke(); }
-  bool TryInvoke(T& result)
-    requires(!std::is_void_v<T>)
-  {
+  template <class U = T>
+    requires(!std::is_void_v<U>)
+  bool TryInvoke(U& result) {
     return this->TryInvokeNow(result);
   }
   /// Yields the thread's time slice until it may run, then runs it and gives the result.
-  T InvokeAndGet()
-    requires(!std::is_void_v<T>)
-  {
+  template <class U = T>
+    requires(!std::is_void_v<U>)
+  U InvokeAndGet() {
     while (!CanInvoke()) std::this_thread::yield();
     this->Invoke();
     return this->BaseAction->Result();
@@ -112,9 +122,9 @@ class MainThreadAction : public ChainAction<T> {
 
   /// When the main thread is known: runs it there and waits (yielding) until it is done or has
   /// failed; a failure is thrown. False with T{} when no main thread has been recorded yet.
-  bool TryInvoke(T& result)
-    requires(!std::is_void_v<T>)
-  {
+  template <class U = T>
+    requires(!std::is_void_v<U>)
+  bool TryInvoke(U& result) {
     if (!NThreadService::MainThreadId()) {
       result = {};
       return false;

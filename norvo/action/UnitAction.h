@@ -12,15 +12,38 @@
 
 namespace norvo {
 
+/// Keeps the result of a typed action; nothing for an untyped one.
+template <class T>
+class UnitActionResult : public StartAction<T> {
+ public:
+  T Result() const override {
+    std::lock_guard guard(resultLock);
+    return result;
+  }
+
+ protected:
+  void Store(T value) {
+    std::lock_guard guard(resultLock);
+    result = std::move(value);
+  }
+
+ private:
+  mutable std::mutex resultLock;  // guards result
+  T result{};
+};
+
+template <>
+class UnitActionResult<void> : public StartAction<void> {};
+
 template <class T = void>
-class UnitAction : public StartAction<T> {
+class UnitAction : public UnitActionResult<T> {
  public:
   using Callback = std::conditional_t<std::is_void_v<T>, std::function<void()>, std::function<T()>>;
 
   explicit UnitAction(Callback action) : action(std::move(action)) {}
 
   std::exception_ptr Exception() const override {
-    std::lock_guard guard(stateLock);
+    std::lock_guard guard(errorLock);
     return exception;
   }
   bool Done() const override { return isDone.load(); }
@@ -29,36 +52,24 @@ class UnitAction : public StartAction<T> {
     try {
       if constexpr (std::is_void_v<T>) {
         action();
-        std::lock_guard guard(stateLock);
-        exception = nullptr;
       } else {
-        T r = action();
-        std::lock_guard guard(stateLock);
-        result = std::move(r);
+        this->Store(action());
+      }
+      {
+        std::lock_guard guard(errorLock);
         exception = nullptr;
       }
       isDone.store(true);
     } catch (...) {
-      std::lock_guard guard(stateLock);
+      std::lock_guard guard(errorLock);
       exception = std::current_exception();
     }
   }
 
-  /// The callback's result (T{} before a successful run).
-  Stored Result() const
-    requires(!std::is_void_v<T>)
-  {
-    std::lock_guard guard(stateLock);
-    return result;
-  }
-
  private:
-  using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
-
   Callback action;
-  mutable std::mutex stateLock;  // guards exception and result
+  mutable std::mutex errorLock;  // guards exception
   std::exception_ptr exception;
-  Stored result{};
   std::atomic<bool> isDone{false};
 };
 
