@@ -134,6 +134,12 @@ class LockMap {
     lockAll = false;
   }
 
+  /// Whether a lock-all is pending or held.
+  bool LockAllPending() const {
+    std::lock_guard guard(entriesLock);
+    return lockAll;
+  }
+
   /// How many times the holder holds the key (0 when free).
   int32_t CodeDepth(const K& key) const {
     std::lock_guard guard(entriesLock);
