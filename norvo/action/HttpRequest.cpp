@@ -63,6 +63,11 @@ void HttpRequest::Invoke() {
       headers.Add("Content-Type: application/json; charset=utf-8");
       curl_easy_setopt(curl, CURLOPT_POSTFIELDS, JsonBody->data());
       curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(JsonBody->size()));
+    } else if (RequestType == "POST" || RequestType == "PUT" || RequestType == "PATCH") {
+      // No body, but a Content-Length of 0 so the peer does not wait for one; no content type.
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+      headers.Add("Content-Type:");
     }
     for (const auto& [name, value] : Headers) headers.Add(name + ": " + value);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);

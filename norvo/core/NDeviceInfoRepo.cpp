@@ -21,7 +21,7 @@ namespace norvo {
 
 namespace {
 std::mutex infoLock;  // guards info and filled
-NDeviceInfo info;
+NDeviceInfoValues info;
 bool filled = false;
 
 std::string Lower(std::string s) {
@@ -65,7 +65,7 @@ std::string NDeviceInfoRepo::GetDeviceId() {
 
 void NDeviceInfoRepo::Init() {
   const NDeviceFacts f = Facts();
-  NDeviceInfo next;
+  NDeviceInfoValues next;
   next.PackageName = Lower(f.packageName);
   next.GameName = Lower(f.productName);
   next.Platform = NorvoHostAccess::Setting(settings::kPlatform, "android");
@@ -91,7 +91,7 @@ void NDeviceInfoRepo::Init() {
   CoreLogger::Instance().Info("NDeviceInfoRepo init complete");
 }
 
-NDeviceInfo NDeviceInfoRepo::Get() {
+NDeviceInfoValues NDeviceInfoRepo::Get() {
   {
     std::lock_guard guard(infoLock);
     if (filled) return info;

@@ -7,7 +7,7 @@
 
 namespace norvo {
 
-struct NDeviceInfo {
+struct NDeviceInfoValues {
   std::string PackageName;
   std::string GameName;
   std::string Platform;
@@ -34,7 +34,7 @@ class NDeviceInfoRepo {
   /// Start-up hook before the splash (also run on first use): reads the facts from the host.
   static void Init();
   /// A copy of every fact. Any thread.
-  static NDeviceInfo Get();
+  static NDeviceInfoValues Get();
 
   static std::string PackageName() { return Get().PackageName; }
   static std::string GameName() { return Get().GameName; }

@@ -1,10 +1,12 @@
 // Per-key re-entrant locks owned by threads, with a lock-all that waits for every held key.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
+#include <vector>
 #include <utility>
 
 #include "norvo/util/NThreadId.h"
@@ -75,17 +77,18 @@ class LockMap {
   /// Clear that waits for it.
   bool TryLock(const K& key, LockKey<K>& lockKey) {
     const int32_t self = NThreadId::Current();
+    Shard& shard = ShardOf(key);
     {
-      std::lock_guard guard(entriesLock);
-      auto it = entries.find(key);
-      if (it != entries.end()) {
-        if (it->second.threadId != self) return false;
-        ++it->second.codeDepth;
+      std::lock_guard guard(shard.heldLock);
+      Held* entry = Find(shard, key);
+      if (entry != nullptr) {
+        if (entry->threadId != self) return false;
+        ++entry->codeDepth;
       } else {
-        // New keys and lock-all exclude each other under entriesLock: once LockAll has seen the
-        // map empty, no key can slip in.
-        if (lockAll) return false;
-        entries.emplace(key, Entry{self, 1});
+        // New keys and lock-all exclude each other under the shard's lock: once LockAll has
+        // marked the shard and seen it empty, no key can slip in.
+        if (shard.lockAll) return false;
+        shard.held.push_back(Held{key, self, 1});
       }
     }
     // Assigned outside the guard: replacing a held lockKey releases it, which takes the guard.
@@ -102,8 +105,9 @@ class LockMap {
 
   /// Frees the key whatever its depth.
   void Unlock(const K& key) {
-    std::lock_guard guard(entriesLock);
-    entries.erase(key);
+    Shard& shard = ShardOf(key);
+    std::lock_guard guard(shard.heldLock);
+    Erase(shard, key);
   }
 
   /// Stops new keys, waits until every held key is released. The caller must not hold a key of
@@ -111,62 +115,105 @@ class LockMap {
   LockAllKey<K> LockAll() {
     for (;;) {
       {
-        std::lock_guard guard(entriesLock);
-        if (!lockAll) {
-          lockAll = true;
+        std::lock_guard turn(lockAllTurnLock);
+        if (!lockAllTaken) {
+          lockAllTaken = true;
           break;
         }
       }
       std::this_thread::yield();
     }
-    for (;;) {
-      {
-        std::lock_guard guard(entriesLock);
-        if (entries.empty()) break;
+    for (Shard& shard : shards) {
+      std::lock_guard guard(shard.heldLock);
+      shard.lockAll = true;
+    }
+    for (Shard& shard : shards) {
+      for (;;) {
+        {
+          std::lock_guard guard(shard.heldLock);
+          if (shard.held.empty()) break;
+        }
+        std::this_thread::yield();
       }
-      std::this_thread::yield();
     }
     return LockAllKey<K>(this);
   }
 
   void UnlockAll() {
-    std::lock_guard guard(entriesLock);
-    lockAll = false;
+    for (Shard& shard : shards) {
+      std::lock_guard guard(shard.heldLock);
+      shard.lockAll = false;
+    }
+    std::lock_guard turn(lockAllTurnLock);
+    lockAllTaken = false;
   }
 
   /// Whether a lock-all is pending or held.
   bool LockAllPending() const {
-    std::lock_guard guard(entriesLock);
-    return lockAll;
+    std::lock_guard turn(lockAllTurnLock);
+    return lockAllTaken;
   }
 
   /// How many times the holder holds the key (0 when free).
   int32_t CodeDepth(const K& key) const {
-    std::lock_guard guard(entriesLock);
-    auto it = entries.find(key);
-    return it == entries.end() ? 0 : it->second.codeDepth;
+    const Shard& shard = ShardOf(key);
+    std::lock_guard guard(shard.heldLock);
+    for (const Held& h : shard.held)
+      if (h.key == key) return h.codeDepth;
+    return 0;
   }
   size_t HeldCount() const {
-    std::lock_guard guard(entriesLock);
-    return entries.size();
+    size_t n = 0;
+    for (const Shard& shard : shards) {
+      std::lock_guard guard(shard.heldLock);
+      n += shard.held.size();
+    }
+    return n;
   }
 
  private:
   friend class LockKey<K>;
-  struct Entry {
+  struct Held {
+    K key;
     int32_t threadId;
     int32_t codeDepth;
   };
+  // Few keys are held at once, so a short list per shard beats a hash map: no allocation per
+  // lock once the list has grown.
+  struct Shard {
+    mutable std::mutex heldLock;  // guards held and lockAll
+    std::vector<Held> held;
+    bool lockAll = false;
+  };
+  static constexpr size_t kShards = 16;
 
-  void ReleaseOne(const K& key) {
-    std::lock_guard guard(entriesLock);
-    auto it = entries.find(key);
-    if (it != entries.end() && --it->second.codeDepth <= 0) entries.erase(it);
+  Shard& ShardOf(const K& key) { return shards[std::hash<K>{}(key) % kShards]; }
+  const Shard& ShardOf(const K& key) const { return shards[std::hash<K>{}(key) % kShards]; }
+  static Held* Find(Shard& shard, const K& key) {
+    for (Held& h : shard.held)
+      if (h.key == key) return &h;
+    return nullptr;
+  }
+  static void Erase(Shard& shard, const K& key) {
+    for (size_t i = 0; i < shard.held.size(); ++i) {
+      if (shard.held[i].key == key) {
+        shard.held[i] = std::move(shard.held.back());
+        shard.held.pop_back();
+        return;
+      }
+    }
   }
 
-  mutable std::mutex entriesLock;  // guards entries and lockAll
-  std::unordered_map<K, Entry> entries;
-  bool lockAll = false;
+  void ReleaseOne(const K& key) {
+    Shard& shard = ShardOf(key);
+    std::lock_guard guard(shard.heldLock);
+    Held* entry = Find(shard, key);
+    if (entry != nullptr && --entry->codeDepth <= 0) Erase(shard, key);
+  }
+
+  std::array<Shard, kShards> shards;
+  mutable std::mutex lockAllTurnLock;  // guards lockAllTaken
+  bool lockAllTaken = false;
 };
 
 }  // namespace norvo

@@ -1,12 +1,13 @@
 // A first-in-first-out queue shared by many producers and consumers. One order holds across all
 // producers; snapshots and removals see a consistent queue; an enqueue only ever waits for
-// another enqueue's O(1) splice, never for a drain, a snapshot or a removal.
+// another enqueue's O(1) push or a consumer's O(1) swap, never for a drain, a snapshot or a
+// removal.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <atomic>
-#include <list>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -20,15 +21,17 @@ class NQueue {
 
   /// Any thread.
   virtual void Enqueue(T item) {
-    std::list<T> node;
-    node.push_back(std::move(item));  // allocated before the lock
-    Push(node);
+    std::lock_guard guard(inboxLock);
+    inbox.push_back(std::move(item));
+    count.fetch_add(1);
   }
 
-  void EnqueueAll(std::vector<T> items) {
-    if (items.empty()) return;
-    std::list<T> nodes(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
-    Push(nodes);
+  /// Appends the items in order, none of another producer's between them.
+  void EnqueueAll(std::vector<T> batch) {
+    if (batch.empty()) return;
+    std::lock_guard guard(inboxLock);
+    for (auto& item : batch) inbox.push_back(std::move(item));
+    count.fetch_add(batch.size());
   }
 
   std::optional<T> TryDequeue() {
@@ -79,13 +82,6 @@ class NQueue {
   bool IsEmpty() const { return Count() == 0; }
 
  protected:
-  void Push(std::list<T>& nodes) {
-    const size_t n = nodes.size();
-    std::lock_guard guard(inboxLock);
-    inbox.splice(inbox.end(), nodes);
-    count.fetch_add(n);
-  }
-
   /// Drops the oldest item if no consumer is busy; a busy consumer leaves it for the next call.
   bool TryDropOldest() {
     std::unique_lock guard(consumerLock, std::try_to_lock);
@@ -100,18 +96,22 @@ class NQueue {
  private:
   // Moves what producers added into the consumer list; consumerLock held.
   void Absorb() {
-    std::lock_guard guard(inboxLock);
-    items.splice(items.end(), inbox);
+    std::deque<T> arrived;
+    {
+      std::lock_guard guard(inboxLock);
+      arrived.swap(inbox);  // O(1): producers never wait for the copy below
+    }
+    for (auto& item : arrived) items.push_back(std::move(item));
     while (items.size() > keepAtMost) {
       items.pop_front();
       count.fetch_sub(1);
     }
   }
 
-  std::mutex inboxLock;     // guards inbox; held only for O(1) splices
-  std::list<T> inbox;       // newest items, after every item of `items`
+  std::mutex inboxLock;     // guards inbox; held only for O(1) pushes and swaps
+  std::deque<T> inbox;      // newest items, after every item of `items`
   std::mutex consumerLock;  // guards items
-  std::list<T> items;       // oldest items, in order
+  std::deque<T> items;      // oldest items, in order
   std::atomic<size_t> count{0};
 
  protected:

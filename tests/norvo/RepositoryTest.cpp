@@ -4,6 +4,8 @@
 #include "norvo/NorvoApp.h"
 #include "norvo/NorvoSettings.h"
 #include "norvo/core/NDataPool.h"
+#include "norvo/core/NDeviceInfo.h"
+#include "norvo/core/PlayerParams.h"
 #include "norvo/core/NDeviceInfoRepo.h"
 #include "norvo/core/NLanguage.h"
 #include "norvo/core/NPlayerInfoRepo.h"
@@ -34,6 +36,8 @@ TEST_F(RepositoryTest, FirstLaunchFactsAndTheNextLaunch) {
   EXPECT_EQ(Repo::AccountID(), NDeviceInfoRepo::DeviceId());
   EXPECT_EQ(Repo::FirstLogInMillis(), host->NowMillis());
   EXPECT_EQ(Repo::MaxPassedLevel(), 0);
+  EXPECT_EQ(norvo::PlayerParams::SessionId(), 1);  // the obsolete names read the same values
+  EXPECT_EQ(norvo::NDeviceInfo::DeviceId(), NDeviceInfoRepo::DeviceId());
 
   const int64_t firstLogin = host->NowMillis();
   host->Advance(3LL * 86'400'000);
