@@ -1,4 +1,5 @@
-// A static triangle-mesh collider (level geometry). Only faces seen from the front are hit.
+// A static triangle-mesh collider (level geometry): it never belongs to a body, and only faces
+// seen from the front are hit.
 #pragma once
 
 #include <vector>

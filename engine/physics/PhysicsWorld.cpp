@@ -15,6 +15,8 @@ void PhysicsWorld::OnFixedStep(World& w) {
   scene->ReportContacts();
 }
 
+void PhysicsWorld::OnInput(World&) { scene->SyncAll(); }
+
 Vec3 PhysicsWorld::Gravity() const { return detail::FromBt(scene->Dynamics().getGravity()); }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
@@ -22,11 +24,11 @@ void PhysicsWorld::SetGravity(const Vec3& gravity) {
   scene->RefreshGravity();
 }
 
-void PhysicsWorld::SyncTransforms() { scene->SyncForQuery(); }
+void PhysicsWorld::SyncTransforms() { scene->SyncAll(); }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                            const QueryFilter& filter) {
-  scene->SyncForQuery();
+  scene->SyncIfTreeChanged();
   auto hits = scene->Ray(origin, direction, maxDistance, filter, true);
   hit = hits.empty() ? RaycastHit{} : hits.front();
   return !hits.empty();
@@ -34,13 +36,13 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  const QueryFilter& filter) {
-  scene->SyncForQuery();
+  scene->SyncIfTreeChanged();
   return scene->Ray(origin, direction, maxDistance, filter, false);
 }
 
 bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
                               RaycastHit& hit, const QueryFilter& filter) {
-  scene->SyncForQuery();
+  scene->SyncIfTreeChanged();
   auto hits = scene->SphereSweep(origin, radius, direction, maxDistance, filter, true);
   hit = hits.empty() ? RaycastHit{} : hits.front();
   return !hits.empty();
@@ -48,12 +50,12 @@ bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& dire
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
                                                     float maxDistance, const QueryFilter& filter) {
-  scene->SyncForQuery();
+  scene->SyncIfTreeChanged();
   return scene->SphereSweep(origin, radius, direction, maxDistance, filter, false);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter) {
-  scene->SyncForQuery();
+  scene->SyncIfTreeChanged();
   std::vector<Collider*> out;
   for (auto& [rec, hit] : scene->SphereOverlaps(center, radius, filter)) out.push_back(rec->collider);
   return out;

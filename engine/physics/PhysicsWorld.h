@@ -27,6 +27,8 @@ class PhysicsWorld : public System {
   ~PhysicsWorld() override;
 
   int Order() const override { return -100; }
+  /// Takes in node moves and setting changes made since the last step, so this frame's queries see them.
+  void OnInput(World& world) override;
   /// One simulation step of the world's fixed step, then the contact callbacks of that step.
   void OnFixedStep(World& world) override;
 
@@ -34,6 +36,8 @@ class PhysicsWorld : public System {
   void SetGravity(const Vec3& gravity);
 
   // Queries. Directions need not be normalised; distances are along the normalised direction.
+  // Colliders and bodies that come, go or move in the tree are seen at once; node moves and
+  // changed settings are taken in at the start of each frame and each step, or by SyncTransforms().
   /// Closest hit of a ray; a ray does not hit a collider it starts inside.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                const QueryFilter& filter = {});
@@ -51,7 +55,7 @@ class PhysicsWorld : public System {
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter = {});
   bool CheckSphere(const Vec3& center, float radius, const QueryFilter& filter = {});
 
-  /// Pushes node poses into the simulation now. Queries do this themselves.
+  /// Takes in node moves and changed settings now, for a query that must see them this frame.
   void SyncTransforms();
 
   // Called by colliders and bodies as they enter and leave the simulation.

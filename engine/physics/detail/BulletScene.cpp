@@ -174,7 +174,12 @@ void BulletScene::Unbuild(ColliderRecord& rec) {
       // Out of the world first, so no collision algorithm still points at the child.
       if (rec.body->rb != nullptr) WakeAround(*rec.body->rb);
       RemoveBodyFromWorld(*rec.body);
-      if (rec.body->compound != nullptr && rec.shape != nullptr) rec.body->compound->removeChildShape(rec.shape.get());
+      if (rec.body->compound != nullptr && rec.shape != nullptr) {
+        rec.body->compound->removeChildShape(rec.shape.get());
+        if (rec.body->rb != nullptr && rec.body->rb->getCollisionShape() == rec.shape.get()) {
+          rec.body->rb->setCollisionShape(rec.body->compound.get());
+        }
+      }
       rec.body->compoundDirty = true;
     }
   }
@@ -313,8 +318,11 @@ void BulletScene::RebuildCompound(BodyRecord& body) {
     body.tag.layers |= 1u << rec->layer;
     body.tag.collidesWith |= LayerTable::Global().CollisionMask(rec->layer);
   }
-  body.rb->setCollisionShape(compound.get());
   body.compound = std::move(compound);
+  // A body of one centred shape collides as that shape: the compound path costs more per pair.
+  const bool single = body.compound->getNumChildShapes() == 1 &&
+                      SamePose(body.compound->getChildTransform(0), btTransform::getIdentity());
+  body.rb->setCollisionShape(single ? body.compound->getChildShape(0) : body.compound.get());
 
   btRigidBody& rb = *body.rb;
   int flags = rb.getFlags() | BT_DISABLE_WORLD_GRAVITY;
@@ -423,16 +431,8 @@ void BulletScene::SyncAll() {
   for (auto& body : bodies) SyncBodyPose(*body);
 }
 
-void BulletScene::SyncForQuery() {
-  if (attachmentsDirty || seenStructure != world.StructureVersion()) {
-    SyncAll();
-    return;
-  }
-  for (auto& rec : colliders) SyncCollider(*rec, false);
-  for (auto& body : bodies) {
-    if (body->compoundDirty) RebuildCompound(*body);
-  }
-  for (auto& body : bodies) SyncBodyPose(*body);
+void BulletScene::SyncIfTreeChanged() {
+  if (attachmentsDirty || seenStructure != world.StructureVersion()) SyncAll();
 }
 
 void BulletScene::ApplyPendingForces(BodyRecord& body, float dt) {
@@ -493,6 +493,8 @@ ColliderRecord* BulletScene::Resolve(const btCollisionObject* object, const btCo
   ObjectTag* tag = TagOf(object);
   if (tag == nullptr) return nullptr;
   if (tag->collider != nullptr) return tag->collider;
+  // A body of one shape uses that collider's shape directly.
+  if (auto* rec = static_cast<ColliderRecord*>(object->getCollisionShape()->getUserPointer())) return rec;
   if (tag->body != nullptr && tag->body->compound != nullptr && childIndex >= 0 &&
       childIndex < tag->body->compound->getNumChildShapes()) {
     return static_cast<ColliderRecord*>(tag->body->compound->getChildShape(childIndex)->getUserPointer());

@@ -130,8 +130,8 @@ class BulletScene {
 
   /// Everything (attachments, shapes, settings, poses) before a step.
   void SyncAll();
-  /// Before a query: attachments when the tree changed, then poses.
-  void SyncForQuery();
+  /// Before a query: a full sync only when colliders or bodies came, went or moved in the tree.
+  void SyncIfTreeChanged();
   void Step(float dt);
   /// Bodies take the world's gravity again after it changed.
   void RefreshGravity();

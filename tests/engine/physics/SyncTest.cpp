@@ -20,11 +20,17 @@ class SyncTest : public ::testing::Test, public PhysicsFixture {
   }
 };
 
-TEST_F(SyncTest, QueriesSeeAMovedStaticColliderAtOnce) {
+TEST_F(SyncTest, QueriesSeeAMoveAtTheNextFrameOrAfterSyncTransforms) {
   Node* wall = Box("Wall", {0, 0, 5}, {1, 1, 1});
   EXPECT_NEAR(ForwardHit(), 4.5f, 1e-3);
   wall->SetPosition({0, 0, 8});
+  Physics().SyncTransforms();
   EXPECT_NEAR(ForwardHit(), 7.5f, 1e-3);
+  // Time scale 0: no step runs, yet the next frame takes the move in.
+  World().SetTimeScale(0);
+  wall->SetPosition({0, 0, 12});
+  world.Step(1);
+  EXPECT_NEAR(ForwardHit(), 11.5f, 1e-3);
 }
 
 TEST_F(SyncTest, KinematicChildFollowsItsMovingParent) {
@@ -79,6 +85,7 @@ TEST_F(SyncTest, DynamicBodyWritesItsPoseAndCanBeTeleported) {
 TEST_F(SyncTest, ScaleResizesTheCollider) {
   Node* wall = Box("Wall", {0, 0, 5}, {1, 1, 1});
   wall->SetLocalScale({1, 1, 4});
+  Physics().SyncTransforms();
   EXPECT_NEAR(ForwardHit(), 3.0f, 1e-3);
   wall->GetComponent<BoxCollider>()->size = {1, 1, 2};
   Steps(1);
