@@ -28,7 +28,7 @@ struct Collision {
   Collider* thisCollider = nullptr;
   /// Empty in OnContactEnd.
   std::vector<ContactPoint> contacts;
-  /// The other side's velocity minus the receiving side's, at the start of the step.
+  /// The other side's velocity minus the receiving side's, after the step.
   Vec3 relativeVelocity{0.0f};
   /// Total impulse the solver applied on the receiving side this step.
   Vec3 impulse{0.0f};

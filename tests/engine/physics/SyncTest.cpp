@@ -158,6 +158,24 @@ TEST_F(SyncTest, SceneFilesDeclareBodiesAndColliders) {
   EXPECT_NE(bad.find("mass"), std::string::npos);
 }
 
+TEST_F(SyncTest, CopiesOfABodyKeepItsSettingsAndSimulateOnTheirOwn) {
+  RegisterPhysicsComponents();
+  Floor();
+  Node* original = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+  Rigidbody* body = Body(original, 4);
+  body->drag = 2;
+  Node* copy = World().Instantiate(*original, {3, 5, 0}, Quat(1, 0, 0, 0));
+  ASSERT_NE(copy, nullptr);
+  auto* copied = copy->GetComponent<Rigidbody>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_FLOAT_EQ(copied->mass, 4);
+  EXPECT_FLOAT_EQ(copied->drag, 2);
+  Steps(150);
+  EXPECT_NEAR(copy->Position().x, 3, 0.01f);
+  EXPECT_NEAR(copy->Position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(original->Position().x, 0, 0.01f);
+}
+
 TEST_F(SyncTest, BrokenMeshDataIsReportedAndCollidesWithNothing) {
   testing_support::LogCapture log(engine::log::Level::Error);
   Node* n = World().CreateNode("Slab");
