@@ -21,6 +21,7 @@ namespace detail {
 class BulletScene;
 }
 
+/// Main thread only, like every scene object.
 class PhysicsWorld : public System {
  public:
   explicit PhysicsWorld(World& world);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/LayerMask.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -142,6 +143,28 @@ TEST_F(RigidbodyTest, FrozenRotationKeepsAHitBodyUpright) {
   Steps(20);
   EXPECT_NEAR(glm::dot(n->Up(), kUp), 1.0f, 1e-4);
   EXPECT_GT(n->Position().z, 0.1f);
+}
+
+TEST_F(RigidbodyTest, EachColliderOfABodyKeepsItsOwnLayer) {
+  Floor(LayerMask::NameToLayer("Ground"));
+  Node* unit = World().CreateNode("Unit");
+  unit->SetPosition({0, 3, 0});
+  Body(unit, 1)->constraints = BodyConstraint::FreezeRotation;
+  // The shipped table lets PlayerTrigger pass through Ground; Default stands on it.
+  Node* feet = Box("Feet", {0, 2, 0}, {0.5f, 0.5f, 0.5f}, LayerMask::NameToLayer("PlayerTrigger"));
+  feet->SetParent(unit);
+  Node* torso = Box("Torso", {0, 3, 0}, {1, 1, 1}, LayerMask::NameToLayer("Default"));
+  torso->SetParent(unit);
+  Steps(150);
+  EXPECT_NEAR(unit->Position().y, 0.5f, 0.05f);
+  EXPECT_LT(feet->Position().y, 0);
+
+  RaycastHit hit;
+  QueryFilter onlyFeet;
+  onlyFeet.mask = LayerMask::FromNames({"PlayerTrigger"});
+  ASSERT_TRUE(Physics().Raycast({0, feet->Position().y, -5}, {0, 0, 1}, 10, hit, onlyFeet));
+  EXPECT_EQ(hit.GetCollider()->GetNode().Name(), "Feet");
+  EXPECT_FALSE(Physics().Raycast({0, unit->Position().y, -5}, {0, 0, 1}, 10, hit, onlyFeet));
 }
 
 TEST_F(RigidbodyTest, KinematicPlatformDoesNotCarryItsRider) {
