@@ -13,13 +13,16 @@ namespace engine {
 int Collider::EffectiveLayer() const { return layer >= 0 ? layer : GetNode().Layer(); }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-  if (record != nullptr) return record->body != nullptr ? record->body->body : nullptr;
+  if (Shape().kind == ShapeKind::Mesh) return nullptr;
+  // Walked each time rather than read from the simulation, so it is right before the first step too.
+  Rigidbody* fallback = nullptr;
   for (const Node* n = &GetNode(); n != nullptr; n = n->Parent()) {
     for (Rigidbody* b : n->GetComponents<Rigidbody>()) {
-      if (b->Enabled()) return b;
+      if (b->IsInSimulation()) return b;
+      if (fallback == nullptr && b->Enabled()) fallback = b;
     }
   }
-  return nullptr;
+  return record != nullptr ? nullptr : fallback;
 }
 
 void Collider::OnActivate() { GetWorld().GetSystem<PhysicsWorld>().Add(*this); }

@@ -43,6 +43,7 @@ class Collider : public Component {
   /// The layer the collider filters with now.
   int EffectiveLayer() const;
   /// The body that moves this collider (on its node or the nearest ancestor), or null for a static one.
+  /// Mesh colliders never have one.
   Rigidbody* AttachedRigidbody() const;
   /// True while the collider takes part in the simulation and in queries.
   bool IsInSimulation() const { return record != nullptr; }

@@ -65,8 +65,6 @@ class PhysicsWorld : public System {
   void Add(Rigidbody& body);
   void Remove(Rigidbody& body);
 
-  detail::BulletScene& Scene() { return *scene; }
-
  private:
   World& world;
   std::unique_ptr<detail::BulletScene> scene;
