@@ -2,6 +2,7 @@
 // Only engine/physics includes this file.
 #pragma once
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
@@ -40,6 +41,11 @@ inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+/// Equal within float noise.
+inline bool SamePose(const btTransform& a, const btTransform& b) {
+  return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+         std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-6f;
+}
 
 /// What a collider was built from; a change rebuilds it.
 struct ColliderKey {
