@@ -128,6 +128,8 @@ std::vector<RaycastHit> Finish(std::vector<Candidate>& candidates, size_t limit)
   return out;
 }
 
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 Vec3 SafeNormalize(const btVector3& v) {
   const float len = v.length();
   return len > 1e-12f ? FromBt(v / len) : Vec3(0.0f);
@@ -137,7 +139,7 @@ Vec3 SafeNormalize(const btVector3& v) {
 std::vector<RaycastHit> BulletScene::Ray(const Vec3& origin, const Vec3& direction, float maxDistance,
                                          const QueryFilter& filter, bool closestOnly) {
   const float len = glm::length(direction);
-  if (!(len > 1e-12f) || !(maxDistance > 0) || filter.maxHits == 0) return {};
+  if (!(len > 1e-12f) || !(maxDistance > 0) || filter.maxHits == 0 || !Finite(origin) || !Finite(direction)) return {};
   const Vec3 dir = direction / len;
   const float reach = std::min(maxDistance, kMaxQueryDistance);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
@@ -155,6 +157,7 @@ std::vector<RaycastHit> BulletScene::Ray(const Vec3& origin, const Vec3& directi
 
 std::vector<std::pair<ColliderRecord*, RaycastHit>> BulletScene::SphereOverlaps(const Vec3& center, float radius,
                                                                                const QueryFilter& filter) {
+  if (!Finite(center) || !std::isfinite(radius)) return {};
   btSphereShape sphere(std::max(radius, 1e-6f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -178,10 +181,10 @@ std::vector<std::pair<ColliderRecord*, RaycastHit>> BulletScene::SphereOverlaps(
 
 std::vector<RaycastHit> BulletScene::SphereSweep(const Vec3& origin, float radius, const Vec3& direction,
                                                  float maxDistance, const QueryFilter& filter, bool closestOnly) {
-  if (filter.maxHits == 0) return {};
+  if (filter.maxHits == 0 || !Finite(origin) || !std::isfinite(radius)) return {};
   if (!(radius > 0)) return Ray(origin, direction, maxDistance, filter, closestOnly);
   const float len = glm::length(direction);
-  const bool zeroLength = !(len > 1e-12f) || !(maxDistance > 0);
+  const bool zeroLength = !(len > 1e-12f) || !(maxDistance > 0) || !Finite(direction);
   const Vec3 dir = zeroLength ? Vec3(0.0f) : direction / len;
 
   QueryFilter all = filter;

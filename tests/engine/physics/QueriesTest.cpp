@@ -140,6 +140,20 @@ TEST_F(QueriesTest, FollowTheQueryRules) {
   }
 }
 
+TEST_F(QueriesTest, UnusableArgumentsFindNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  RaycastHit hit;
+  EXPECT_FALSE(Physics().Raycast({0, 0, 0}, {0, 0, 0}, 100, hit));
+  EXPECT_FALSE(Physics().Raycast({nan, 0, 0}, {0, 0, 1}, 100, hit));
+  EXPECT_FALSE(Physics().Raycast({0, 0, 0}, {0, 0, 1}, -1, hit));
+  EXPECT_FALSE(Physics().SphereCast({0, 0, nan}, 1, {0, 0, 1}, 100, hit));
+  EXPECT_TRUE(Physics().OverlapSphere({0, 0, 5}, nan).empty());
+  // An endless ray is fine.
+  ASSERT_TRUE(Physics().Raycast({0, 0, 0}, {0, 0, 1}, inf, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3);
+}
+
 TEST_F(QueriesTest, RayHitReportsPointNormalAndBody) {
   RaycastHit hit;
   ASSERT_TRUE(Physics().Raycast({5, 0, -3}, {0, 0, 1}, 100, hit));
