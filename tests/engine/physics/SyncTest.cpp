@@ -126,6 +126,20 @@ TEST_F(SyncTest, TurningABodyKinematicAndBackKeepsItsColliders) {
   EXPECT_EQ(hit.GetRigidbody(), nullptr);
 }
 
+TEST_F(SyncTest, BodyWithoutCollidersStillFalls) {
+  Floor();
+  Node* piece = Box("Piece", {0, 0.5f, 0}, {1, 1, 1});
+  Body(piece, 1);
+  Steps(300);
+  ASSERT_NEAR(piece->Position().y, 0.5f, 0.05f);
+  ASSERT_TRUE(piece->GetComponent<Rigidbody>()->IsSleeping());
+  // A collapsing floor piece drops its collider and falls through what it stood on.
+  piece->GetComponent<BoxCollider>()->SetEnabled(false);
+  Steps(25);
+  EXPECT_LT(piece->Position().y, -0.5f);
+  EXPECT_EQ(Physics().RaycastAll({0, 10, 0}, {0, -1, 0}, 100).size(), 1u);  // the floor only
+}
+
 TEST_F(SyncTest, SceneFilesDeclareBodiesAndColliders) {
   RegisterPhysicsComponents();
   const std::string error = world.LoadSceneText(R"({
