@@ -53,6 +53,7 @@ class PhysicsWorld : public System {
   std::vector<RaycastHit> SphereCastAll(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
                                         const QueryFilter& filter = {});
   /// Colliders a sphere overlaps (touching is not overlapping), nearest first, at most filter.maxHits.
+  /// The pointers are for this frame; keep a Handle<Collider> beyond it.
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, const QueryFilter& filter = {});
   bool CheckSphere(const Vec3& center, float radius, const QueryFilter& filter = {});
 
