@@ -1,9 +1,9 @@
 // Physics costs: stepping 200 dynamic bodies, and ray casts and sphere overlaps among 500 colliders.
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <memory>
 #include <random>
-
-#include <benchmark/benchmark.h>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -66,9 +66,15 @@ std::unique_ptr<World> FiveHundredColliders() {
     n->SetPosition({spread(rng), height(rng), spread(rng)});
     n->SetLayer(i % 4 == 0 ? 8 : 0);
     switch (i % 3) {
-      case 0: n->AddComponent<BoxCollider>()->size = Vec3(1.0f); break;
-      case 1: n->AddComponent<SphereCollider>()->radius = 0.5f; break;
-      default: n->AddComponent<CapsuleCollider>(); break;
+      case 0:
+        n->AddComponent<BoxCollider>()->size = Vec3(1.0f);
+        break;
+      case 1:
+        n->AddComponent<SphereCollider>()->radius = 0.5f;
+        break;
+      default:
+        n->AddComponent<CapsuleCollider>();
+        break;
     }
   }
   world->GetSystem<PhysicsWorld>().SyncTransforms();

@@ -10,7 +10,7 @@ class Rigidbody;
 namespace detail {
 struct ColliderRecord;
 class BulletScene;
-}
+}  // namespace detail
 
 enum class ShapeKind { Box, Sphere, Capsule, Mesh };
 

@@ -52,7 +52,8 @@ std::string LayerTable::Parse(const std::string& text, LayerTable& out) {
       return "layer '" + name + "' needs an index from 0 to 31";
     }
     const int index = value.get<int>();
-    if (!t.names[index].empty()) return "layers '" + t.names[index] + "' and '" + name + "' share index " + std::to_string(index);
+    if (!t.names[index].empty())
+      return "layers '" + t.names[index] + "' and '" + name + "' share index " + std::to_string(index);
     t.names[index] = name;
   }
   if (auto ignore = j.find("ignoreCollisions"); ignore != j.end()) {

@@ -1,9 +1,9 @@
 // Mesh collider data: replacing the mesh and checking it before Bullet reads it.
 #include "engine/physics/MeshCollider.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace engine {
 
@@ -22,7 +22,8 @@ std::string MeshCollider::Validate() const {
   }
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vec3& v = vertices[i];
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return fmt::format("vertex {} is not finite", i);
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+      return fmt::format("vertex {} is not finite", i);
   }
   return {};
 }

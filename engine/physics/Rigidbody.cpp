@@ -38,19 +38,35 @@ void Rigidbody::SetAngularVelocity(const Vec3& v) {
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: pendingForce += force; break;
-    case ForceMode::Acceleration: pendingAcceleration += force; break;
-    case ForceMode::Impulse: pendingImpulse += force; break;
-    case ForceMode::VelocityChange: pendingVelocityChange += force; break;
+    case ForceMode::Force:
+      pendingForce += force;
+      break;
+    case ForceMode::Acceleration:
+      pendingAcceleration += force;
+      break;
+    case ForceMode::Impulse:
+      pendingImpulse += force;
+      break;
+    case ForceMode::VelocityChange:
+      pendingVelocityChange += force;
+      break;
   }
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: pendingTorque += torque; break;
-    case ForceMode::Acceleration: pendingAngularAcceleration += torque; break;
-    case ForceMode::Impulse: pendingAngularImpulse += torque; break;
-    case ForceMode::VelocityChange: pendingAngularVelocityChange += torque; break;
+    case ForceMode::Force:
+      pendingTorque += torque;
+      break;
+    case ForceMode::Acceleration:
+      pendingAngularAcceleration += torque;
+      break;
+    case ForceMode::Impulse:
+      pendingAngularImpulse += torque;
+      break;
+    case ForceMode::VelocityChange:
+      pendingAngularVelocityChange += torque;
+      break;
   }
 }
 

@@ -11,7 +11,7 @@ namespace engine {
 namespace detail {
 struct BodyRecord;
 class BulletScene;
-}
+}  // namespace detail
 
 /// How AddForce interprets its vector.
 enum class ForceMode {

@@ -78,7 +78,8 @@ void BulletScene::RebuildCompound(BodyRecord& body) {
     } else if (body.compound->getNumChildShapes() > 0) {
       body.compound->calculateLocalInertia(mass, inertia);
     }
-    if (!(inertia.x() > 0 && inertia.y() > 0 && inertia.z() > 0)) inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
+    if (!(inertia.x() > 0 && inertia.y() > 0 && inertia.z() > 0))
+      inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);
     rb.setMassProps(mass, inertia);
   }
   rb.updateInertiaTensor();
@@ -161,7 +162,8 @@ void BulletScene::ApplyPendingForces(BodyRecord& body, float dt) {
     }
   }
   b.pendingForce = b.pendingAcceleration = b.pendingImpulse = b.pendingVelocityChange = Vec3(0.0f);
-  b.pendingTorque = b.pendingAngularAcceleration = b.pendingAngularImpulse = b.pendingAngularVelocityChange = Vec3(0.0f);
+  b.pendingTorque = b.pendingAngularAcceleration = b.pendingAngularImpulse = b.pendingAngularVelocityChange =
+      Vec3(0.0f);
 }
 
 void BulletScene::RefreshGravity() {

@@ -25,8 +25,8 @@ struct TriggerOverlap : btCollisionWorld::ContactResultCallback {
     if (cp.getDistance() >= -BulletScene::kTouchTolerance) return 0;
     const bool ghostIs0 = w0->getCollisionObject() == ghost;
     const btCollisionObjectWrapper* other = ghostIs0 ? w1 : w0;
-    ColliderRecord* rec = BulletScene::Resolve(other->getCollisionObject(), other->getCollisionShape(),
-                                               ghostIs0 ? index1 : index0);
+    ColliderRecord* rec =
+        BulletScene::Resolve(other->getCollisionObject(), other->getCollisionShape(), ghostIs0 ? index1 : index0);
     if (rec != nullptr && std::find(found.begin(), found.end(), rec) == found.end()) found.push_back(rec);
     return 0;
   }
@@ -126,7 +126,9 @@ void BulletScene::ReportContacts() {
 }
 
 void BulletScene::Deliver(const PairMap& previous, const PairMap& current, bool triggers) {
-  for (const auto& [key, pair] : current) DeliverPair(pair, previous.count(key) != 0 ? Phase::Stay : Phase::Begin, triggers);
+  for (const auto& [key, pair] : current) {
+    DeliverPair(pair, previous.count(key) != 0 ? Phase::Stay : Phase::Begin, triggers);
+  }
   for (const auto& [key, pair] : previous) {
     if (current.count(key) == 0) DeliverPair(pair, Phase::End, triggers);
   }
@@ -171,15 +173,27 @@ void BulletScene::DeliverPair(const PairState& pair, Phase phase, bool triggers)
         if (c == nullptr || !c->IsActiveAndEnabled()) continue;
         if (triggers) {
           switch (phase) {
-            case Phase::Begin: Guard("OnTriggerBegin", *c, [&] { c->OnTriggerBegin(*o); }); break;
-            case Phase::Stay: Guard("OnTriggerStay", *c, [&] { c->OnTriggerStay(*o); }); break;
-            case Phase::End: Guard("OnTriggerEnd", *c, [&] { c->OnTriggerEnd(*o); }); break;
+            case Phase::Begin:
+              Guard("OnTriggerBegin", *c, [&] { c->OnTriggerBegin(*o); });
+              break;
+            case Phase::Stay:
+              Guard("OnTriggerStay", *c, [&] { c->OnTriggerStay(*o); });
+              break;
+            case Phase::End:
+              Guard("OnTriggerEnd", *c, [&] { c->OnTriggerEnd(*o); });
+              break;
           }
         } else {
           switch (phase) {
-            case Phase::Begin: Guard("OnContactBegin", *c, [&] { c->OnContactBegin(collision); }); break;
-            case Phase::Stay: Guard("OnContactStay", *c, [&] { c->OnContactStay(collision); }); break;
-            case Phase::End: Guard("OnContactEnd", *c, [&] { c->OnContactEnd(collision); }); break;
+            case Phase::Begin:
+              Guard("OnContactBegin", *c, [&] { c->OnContactBegin(collision); });
+              break;
+            case Phase::Stay:
+              Guard("OnContactStay", *c, [&] { c->OnContactStay(collision); });
+              break;
+            case Phase::End:
+              Guard("OnContactEnd", *c, [&] { c->OnContactEnd(collision); });
+              break;
           }
         }
       }

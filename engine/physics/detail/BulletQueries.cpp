@@ -1,9 +1,9 @@
 // Rays, sphere sweeps and sphere overlaps, with our rules on top of Bullet's answers.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/physics/detail/BulletScene.h"
 #include "engine/physics/detail/BulletShapes.h"
@@ -31,7 +31,7 @@ struct Candidate {
 };
 
 struct AllRays : btCollisionWorld::RayResultCallback {
-  explicit AllRays(const QueryFilter& f) : filter(f) { 
+  explicit AllRays(const QueryFilter& f) : filter(f) {
     // Exact ray-convex hits (the default is approximate by a few millimetres); meshes hit from the front only.
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
@@ -156,7 +156,7 @@ std::vector<RaycastHit> BulletScene::Ray(const Vec3& origin, const Vec3& directi
 }
 
 std::vector<std::pair<ColliderRecord*, RaycastHit>> BulletScene::SphereOverlaps(const Vec3& center, float radius,
-                                                                               const QueryFilter& filter) {
+                                                                                const QueryFilter& filter) {
   if (!Finite(center) || !std::isfinite(radius)) return {};
   btSphereShape sphere(std::max(radius, 1e-6f));
   btCollisionObject probe;
@@ -212,7 +212,8 @@ std::vector<RaycastHit> BulletScene::SphereSweep(const Vec3& origin, float radiu
     AllSweeps sweeps(filter);
     dynamics->convexSweepTest(&sphere, from, to, sweeps, 0.0f);
     for (const auto& h : sweeps.hits) {
-      const bool startedInside = std::any_of(starting.begin(), starting.end(), [&](const auto& s) { return s.first == h.rec; });
+      const bool startedInside =
+          std::any_of(starting.begin(), starting.end(), [&](const auto& s) { return s.first == h.rec; });
       if (startedInside) continue;
       candidates.push_back({h.rec, h.fraction * reach, FromBt(h.point), SafeNormalize(h.normal)});
     }

@@ -1,11 +1,11 @@
 // Keeping Bullet's objects in step with our bodies and colliders, and stepping the simulation.
 #include "engine/physics/detail/BulletScene.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -15,7 +15,9 @@
 namespace engine::detail {
 namespace {
 
-ObjectTag* TagOf(const btCollisionObject* o) { return o == nullptr ? nullptr : static_cast<ObjectTag*>(o->getUserPointer()); }
+ObjectTag* TagOf(const btCollisionObject* o) {
+  return o == nullptr ? nullptr : static_cast<ObjectTag*>(o->getUserPointer());
+}
 
 // Pairs reach the narrow phase only when one side has a body and their layers collide.
 struct LayerPairFilter : btOverlapFilterCallback {

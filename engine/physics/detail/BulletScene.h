@@ -2,15 +2,15 @@
 // Only engine/physics includes this file.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
@@ -18,7 +18,8 @@
 #include "engine/physics/PhysicsQuery.h"
 #include "engine/physics/Rigidbody.h"
 
-static_assert(sizeof(btScalar) == sizeof(float), "Vexa links the float build of Bullet; BT_USE_DOUBLE_PRECISION must be off");
+static_assert(sizeof(btScalar) == sizeof(float),
+              "Vexa links the float build of Bullet; BT_USE_DOUBLE_PRECISION must be off");
 
 namespace engine {
 class World;
@@ -156,7 +157,7 @@ class BulletScene {
                                       const QueryFilter& filter, bool closestOnly);
   /// Overlapping colliders with the distance from `center` to the nearest contact, nearest first.
   std::vector<std::pair<ColliderRecord*, RaycastHit>> SphereOverlaps(const Vec3& center, float radius,
-                                                                    const QueryFilter& filter);
+                                                                     const QueryFilter& filter);
 
   /// Penetration deeper than this counts as overlap; shapes closer than it only touch.
   static constexpr float kTouchTolerance = 1e-4f;

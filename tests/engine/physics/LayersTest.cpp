@@ -78,7 +78,8 @@ TEST(LayersTest, SceneFilesWriteMasksAsLayerNames) {
       {"name": "Hand", "components": [{"type": "TestProber", "layerCheck": ["Ground", "HandTarget"]}]},
       {"name": "Bits", "components": [{"type": "TestProber", "layerCheck": 5}]}]})"),
             "");
-  EXPECT_EQ(world->FindNode("Hand")->GetComponent<Prober>()->layerCheck, LayerMask::FromNames({"Ground", "HandTarget"}));
+  EXPECT_EQ(world->FindNode("Hand")->GetComponent<Prober>()->layerCheck,
+            LayerMask::FromNames({"Ground", "HandTarget"}));
   EXPECT_EQ(world->FindNode("Bits")->GetComponent<Prober>()->layerCheck.bits, 5u);
 
   const std::string error = world.LoadSceneText(R"({"name": "S", "nodes": [

@@ -1,9 +1,9 @@
 // Bodies: force modes, accumulation between steps, time scale 0, drag, gravity, constraints, sleep,
 // kinematic platforms and determinism.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstring>
-
-#include <gtest/gtest.h>
 
 #include "engine/physics/LayerMask.h"
 #include "tests/engine/physics/PhysicsFixture.h"

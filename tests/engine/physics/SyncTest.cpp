@@ -3,8 +3,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/physics/RegisterPhysics.h"
-#include "tests/support/LogCapture.h"
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using physics_test::PhysicsFixture;
