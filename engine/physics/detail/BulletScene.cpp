@@ -263,10 +263,23 @@ void BulletScene::SyncCollider(ColliderRecord& rec, bool checkFields) {
     dynamics->updateSingleAabb(rec.object.get());
     if (!rec.trigger) WakeAround(*rec.object);
   } else if (rec.body != nullptr && rec.body->rb != nullptr && &node != &rec.body->body->GetNode()) {
-    // A child collider that moved against its body reshapes the body.
-    const Node& bodyNode = rec.body->body->GetNode();
+    // A child collider that moved against its body reshapes the body: in place when the body is a
+    // compound, else by building one.
+    BodyRecord& body = *rec.body;
+    const Node& bodyNode = body.body->GetNode();
     const btTransform bodyPose(ToBt(bodyNode.Rotation()), ToBt(bodyNode.Position()));
-    if (!SamePose(bodyPose.inverse() * ColliderWorldPose(*rec.collider), rec.localPose)) rec.body->compoundDirty = true;
+    const btTransform local = bodyPose.inverse() * ColliderWorldPose(*rec.collider);
+    if (SamePose(local, rec.localPose)) return;
+    if (body.compound != nullptr && body.rb->getCollisionShape() == body.compound.get()) {
+      for (int i = 0; i < body.compound->getNumChildShapes(); ++i) {
+        if (body.compound->getChildShape(i) != rec.shape.get()) continue;
+        body.compound->updateChildTransform(i, local, true);
+        rec.localPose = local;
+        if (body.inWorld) dynamics->updateSingleAabb(body.rb.get());
+        return;
+      }
+    }
+    body.compoundDirty = true;
   }
 }
 

@@ -71,6 +71,25 @@ TEST_F(SyncTest, ColliderMovedUnderABodyBecomesPartOfIt) {
   EXPECT_EQ(hit.GetRigidbody(), crate->GetComponent<Rigidbody>());
 }
 
+TEST_F(SyncTest, ChildColliderMovingAgainstItsBodyIsFollowed) {
+  Node* unit = World().CreateNode("Unit");
+  Body(unit, 1, true);
+  Box("Torso", {0, 0, 0}, {1, 1, 1})->SetParent(unit);
+  Node* arm = Box("Arm", {0, 0, 3}, {0.5f, 0.5f, 0.5f});
+  arm->SetParent(unit);
+  Steps(1);
+  RaycastHit hit;
+  for (float x : {2.0f, 4.0f}) {
+    SCOPED_TRACE(x);
+    arm->SetLocalPosition({x, 0, 3});
+    Steps(1);
+    ASSERT_TRUE(Physics().Raycast({x, 5, 3}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.GetCollider()->GetNode().Name(), "Arm");
+    EXPECT_NEAR(hit.distance, 4.75f, 1e-3);
+    EXPECT_FALSE(Physics().Raycast({0, 5, 3}, {0, -1, 0}, 10, hit));
+  }
+}
+
 TEST_F(SyncTest, DynamicBodyWritesItsPoseAndCanBeTeleported) {
   Node* ball = Sphere("Ball", {0, 10, 0}, 0.5f);
   Rigidbody* body = Body(ball, 1);
