@@ -458,6 +458,13 @@ void World::Tick(double realDeltaTime) {
   auto events = std::move(appEvents);
   appEvents.clear();
   for (const AppEvent& e : events) {
+    for (System* s : SystemsSnapshot()) {
+      if (e.kind == AppEvent::Kind::Pause) {
+        s->OnAppPause(*this, e.value);
+      } else {
+        s->OnAppFocus(*this, e.value);
+      }
+    }
     ForEachLive([&](Component& c) {
       if (e.kind == AppEvent::Kind::Pause) {
         Guarded("OnPause", c, [&] { c.OnPause(e.value); });
