@@ -1,29 +1,31 @@
-// The app's run: set-up, presentation (window, or offscreen for a headless screenshot), first
-// scene, frame loop, quit path.
+// The app's run: set-up, first scene, frame loop, quit path.
 #include "app/App.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "app/SandboxDemo.h"
-#include "engine/camera/CameraBrain.h"
-#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runner.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/World.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/render/Presentation.h"
+#include "app/NorvoBridge.h"
+#include "app/SandboxDemo.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/window/WindowSystem.h"
+#include "engine/device/DataFolder.h"
+#include "engine/device/Device.h"
 #include "framework/RegisterFrameworkComponents.h"
+#include "norvo/NorvoApp.h"
 
 namespace vexa {
 
 int RunApp(const AppOptions& options) {
   Lumo::RegisterFrameworkComponents();
   engine::RegisterUiComponents();
-  engine::RegisterCameraComponents();
   RegisterSandboxComponents();
 
   if (!options.dataDir.empty()) {
@@ -33,30 +35,40 @@ int RunApp(const AppOptions& options) {
       engine::log::Error("app", "cannot use data folder {}: {}", options.dataDir, ec.message());
       return kExitBadInput;
     }
+    engine::SetDataFolder(options.dataDir);
   }
+  engine::Device::SetHeadless(options.headless);
+
+  // The publisher SDK starts with the app, before the first scene, and stops after the game.
+  NorvoBridgeHost norvoHost;
+  norvo::NorvoApp::Attach(norvoHost);
+  struct SdkLife {
+    ~SdkLife() { norvo::NorvoApp::Shutdown(); }
+  } sdkLife;
+  norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::BeforeSplash);
 
   engine::World world;
-  // Declared after the world so it closes (and frees its GL objects) before the world goes.
+  engine::RegisterCameraComponents();
   engine::Presentation presentation;
-  engine::PresentationSettings ps;
-  ps.width = options.width;
-  ps.height = options.height;
-  ps.headless = options.headless;
-  ps.offscreen = options.headless && !options.screenshot.empty();
+  engine::PresentationSettings shown;
+  shown.headless = options.headless;
+  shown.width = options.width;
+  shown.height = options.height;
+  shown.offscreen = options.headless && !options.screenshot.empty();
   std::string error;
   bool windowed = !options.headless;
-  if (!presentation.Open(world, ps, error)) {
-    if (ps.headless) {
+  if (!presentation.Open(world, shown, error)) {
+    if (options.headless) {
       engine::log::Error("app", "cannot draw offscreen: {}", error);
-      return kExitBadInput;
+      return kExitFailure;
     }
-    engine::log::Warn("app", "no window ({}); running headless", error);
+    engine::log::Warn("app", "cannot open a window ({}); running headless", error);
     windowed = false;
-    ps.headless = true;
-    ps.offscreen = !options.screenshot.empty();
-    if (!presentation.Open(world, ps, error)) {
-      engine::log::Error("app", "cannot run headless either: {}", error);
-      return kExitBadInput;
+    shown.headless = true;
+    shown.offscreen = !options.screenshot.empty();
+    if (!presentation.Open(world, shown, error)) {
+      engine::log::Error("app", "cannot run headless: {}", error);
+      return kExitFailure;
     }
   }
   if (windowed && world.GetSystem<engine::WindowSystem>().DriverName() == "offscreen") {
@@ -64,17 +76,21 @@ int RunApp(const AppOptions& options) {
     engine::log::Warn("app", "no display for a window; running headless");
     presentation.Close();
     windowed = false;
-    ps.headless = true;
-    ps.offscreen = !options.screenshot.empty();
-    if (!presentation.Open(world, ps, error)) {
-      engine::log::Error("app", "cannot run headless either: {}", error);
-      return kExitBadInput;
+    shown.headless = true;
+    shown.offscreen = !options.screenshot.empty();
+    if (!presentation.Open(world, shown, error)) {
+      engine::log::Error("app", "cannot run headless: {}", error);
+      return kExitFailure;
     }
   }
+  // The interface is drawn over the cameras and hears the window's input; the overlay console
+  // is the one the boot object starts in development builds.
   engine::ConnectUi(world);
   world.GetSystem<engine::CameraBrain>();
 
   const auto scenePath = engine::ResolveScenePath(options.scene);
+  world.GetSystem<NorvoFrameSystem>();
+  norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::BeforeFirstScene);
   auto scene = engine::LoadSceneFile(world, scenePath, error);
   if (scene == nullptr) {
     engine::log::Error("app", "cannot load the first scene: {}", error);
@@ -82,24 +98,24 @@ int RunApp(const AppOptions& options) {
   }
   engine::log::Info("app", "first scene '{}' from {}", scene->Name(), scenePath.string());
   world.ReplaceActiveScene(std::move(scene));
+  norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::AfterFirstScene);
+
+  if (!options.screenshot.empty()) presentation.Screenshot(options.screenshot, options.screenshotFrame, true);
 
   engine::RunOptions run;
   run.headless = !windowed;
   run.frames = options.frames;
   run.seconds = options.seconds;
-  if (!windowed && !run.frames && !run.seconds) run.seconds = 10.0;
-  if (!options.screenshot.empty()) {
-    uint64_t at = options.frames ? *options.frames : 60;
-    presentation.Screenshot(options.screenshot, at, true);
-    if (!run.frames) run.frames = at + 1;
-  }
-  run.progressEvery = windowed ? 0 : 60;
+  if (!windowed && !options.headless && !run.frames && !run.seconds) run.seconds = 10.0;
+  run.progressEvery = 60;
   engine::SteadyClock clock;
   const engine::RunResult result = engine::RunWorld(world, run, clock);
+  norvo::NorvoApp::Quit();
   engine::log::Info("app", "stopped after {} frames ({:.2f} s of game time)", result.frames, result.seconds);
-  bool shotOk = options.screenshot.empty() || presentation.ScreenshotsSucceeded();
+  const bool shotsOk = presentation.ScreenshotsSucceeded();
   presentation.Close();
-  return shotOk ? kExitDone : kExitFailure;
+  if (!options.screenshot.empty() && !shotsOk) return kExitFailure;
+  return kExitDone;
 }
 
 }  // namespace vexa

@@ -33,7 +33,7 @@ std::string UsageText() {
          "  --seconds S        stop after S seconds (of game time when headless)\n"
          "  --scene NAME|FILE  first scene: a name under content/scenes/ or a scene file (default Boot)\n"
          "  --data-dir DIR     keep the player's data in DIR (default: the XDG data folder)\n"
-         "  --screenshot FILE  write a PNG of the last frame (with --frames N, frame N) and quit\n"
+         "  --screenshot FILE  write a PNG of frame 30 (or the last frame of --frames) to FILE, then quit\n"
          "  --size WxH         window size, or the offscreen image's size when headless (default 1280x720)\n";
 }
 
@@ -61,20 +61,20 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
     } else if (a == "--scene") {
       if (!value(v) || v.empty()) return "--scene needs a scene name or file";
       out.scene = v;
-    } else if (a == "--screenshot") {
-      if (!value(v) || v.empty()) return "--screenshot needs a file name";
-      out.screenshot = v;
     } else if (a == "--size") {
       uint64_t w = 0;
       uint64_t h = 0;
-      size_t x = v.npos;
+      size_t x = std::string::npos;
       if (value(v)) x = v.find('x');
-      if (x == v.npos || !ParseCount(v.substr(0, x), w) || !ParseCount(v.substr(x + 1), h) || w < 16 || h < 16 ||
-          w > 8192 || h > 8192) {
+      if (x == std::string::npos || !ParseCount(v.substr(0, x), w) || !ParseCount(v.substr(x + 1), h) || w < 16 ||
+          h < 16 || w > 8192 || h > 8192) {
         return "--size needs WIDTHxHEIGHT, each 16 to 8192";
       }
       out.width = static_cast<int>(w);
       out.height = static_cast<int>(h);
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return "--screenshot needs a file name";
+      out.screenshot = v;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return "--data-dir needs a folder";
       out.dataDir = v;
@@ -82,6 +82,7 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       return "unknown option '" + a + "'";
     }
   }
+  if (out.frames) out.screenshotFrame = *out.frames;
   return {};
 }
 

@@ -10,7 +10,7 @@
 
 #include "engine/render/Camera.h"
 #include "tests/app/SandboxFixture.h"
-#include "tests/engine/render/PixelProbe.h"
+#include "tests/support/PixelProbe.h"
 
 namespace {
 

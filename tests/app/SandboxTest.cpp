@@ -12,7 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiProbe.h"
 #include "tests/app/SandboxFixture.h"
-#include "tests/engine/render/PixelProbe.h"
+#include "tests/support/PixelProbe.h"
 
 using sandbox_test::Sandbox;
 

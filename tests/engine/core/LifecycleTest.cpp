@@ -195,7 +195,8 @@ TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndStopAtTimeScaleZero) {
 }
 
 TEST_F(LifecycleTest, FirstCopyWinsWhenOnCreateDeactivatesItsNode) {
-  static int live = 0;
+  static int live;
+  live = 0;
   struct Single : Component {
     void OnCreate() override {
       if (live > 0) {
@@ -273,6 +274,32 @@ TEST_F(LifecycleTest, ComponentsComeAndGoAtRunTime) {
   ASSERT_NE(n->GetComponent<Spy>(), nullptr);
   EXPECT_EQ(n->GetComponent<Spy>()->name, "second");
   EXPECT_EQ(n->Components().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+struct LateSystem : engine::System {
+  explicit LateSystem(engine::World&) {}
+  int frames = 0;
+  void OnFrame(engine::World&) override { ++frames; }
+};
+
+struct EarlySystem : engine::System {
+  explicit EarlySystem(engine::World&) {}
+  void OnInput(engine::World& world) override {
+    // Creating systems from inside a system's call must not disturb the walk.
+    for (int i = 0; i < 1; ++i) world.GetSystem<LateSystem>();
+  }
+};
+
+TEST(SystemTest, SystemCreatedDuringAPhaseJoinsSafely) {
+  HeadlessWorld world;
+  world->GetSystem<EarlySystem>();
+  world.Step(3);
+  ASSERT_NE(world->FindSystem<LateSystem>(), nullptr);
+  EXPECT_EQ(world->FindSystem<LateSystem>()->frames, 3);
 }
 
 }  // namespace

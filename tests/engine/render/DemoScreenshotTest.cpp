@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "PixelProbe.h"
+#include "tests/support/PixelProbe.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneFile.h"

@@ -1,5 +1,5 @@
 // PNG loading for pixel checks.
-#include "PixelProbe.h"
+#include "tests/support/PixelProbe.h"
 
 #include <stb_image.h>
 
