@@ -46,7 +46,9 @@ bool SafeRelative(const std::string& file) {
 
 Routine WatchScene(std::shared_ptr<SceneLoad> load, std::filesystem::path file,
                    std::function<void(const ContentResult&)> done, std::shared_ptr<bool> alive) {
-  co_await Until([load] { return load->IsDone(); });
+  // A named awaiter: g++ 12 can destroy owning temporaries of a co_await expression twice.
+  Until sceneDone([load] { return load->IsDone(); });
+  co_await sceneDone;
   if (!*alive || !done) co_return;
   ContentResult result;
   result.ok = !load->Failed();
@@ -194,11 +196,22 @@ void ContentCatalog::EnsureLocal(const std::string& key, ContentProgress progres
   fetch->done = std::move(done);
   std::vector<const ContentEntry*> all;
   ContentResult failure;
+  std::error_code ec;
   if (!Closure(key, all, failure.error)) {
     Deliver(std::move(fetch->done), std::move(failure));
     return;
   }
   for (const ContentEntry* e : all) {
+    if (e->remote && IsCached(*e) && !e->sha256.empty()) {
+      // A cached file that no longer matches (a damaged disk, a hand edit) is moved aside and fetched again.
+      std::string cached, error;
+      if (!ReadTextFile(LocalPath(*e), cached, error) || Sha256Hex(cached) != e->sha256) {
+        const std::filesystem::path aside = KeepAside(LocalPath(*e));
+        log::Warn("content", "cached file of '{}' does not match its checksum; kept it as {} and fetching it again",
+                  e->key, aside.empty() ? std::string("(could not move it)") : aside.filename().string());
+        if (aside.empty()) std::filesystem::remove(LocalPath(*e), ec);
+      }
+    }
     if (e->remote && !IsCached(*e)) {
       fetch->missing.push_back(e);
       fetch->total += e->size;

@@ -138,6 +138,15 @@ TEST_F(ContentCatalogTest, RemoteKeyIsFetchedWithProgressThenServedFromTheCache)
   server.SetMode(HttpsMode::Normal);
   EXPECT_TRUE(LoadAndWait("Lonely").ok);
   EXPECT_EQ(server.RequestCount(), 1u);
+
+  // A damaged cached copy is not served: it is kept aside and fetched again.
+  TempFolder::Write(data / "cache/bundles/lonely.bin", "garbage");
+  testing_support::LogCapture log(engine::log::Level::Warn);
+  const ContentResult again = LoadAndWait("Lonely");
+  ASSERT_TRUE(again.ok) << again.error;
+  EXPECT_EQ(again.text, kRemoteBody);
+  EXPECT_EQ(server.RequestCount(), 2u);
+  EXPECT_EQ(FilesUnder(data / "cache"), 2u);  // the fresh copy and the damaged one kept aside
 }
 
 TEST_F(ContentCatalogTest, FailedFetchIsReportedAndLeavesNoFileInTheCache) {
