@@ -2,7 +2,9 @@
 # line that installs it.
 find_package(PkgConfig REQUIRED)
 
-set(VEXA_INSTALL_LINE "apt-get install -y libsdl2-dev libglew-dev libglm-dev libstb-dev libimgui-dev libbullet-dev librecast-dev libopenal-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl nlohmann-json3-dev libconcurrentqueue-dev libtweeny-dev uuid-dev libspdlog-dev libfmt-dev xvfb xauth libegl-dev libgl1-mesa-dri pkg-config libgtest-dev libgmock-dev libbenchmark-dev")
+file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/packages.txt vexa_packages REGEX ".")
+list(JOIN vexa_packages " " vexa_packages_line)
+set(VEXA_INSTALL_LINE "apt-get install -y ${vexa_packages_line}")
 
 macro(vexa_missing what package)
   message(FATAL_ERROR "Vexa needs ${what} (Debian package ${package}). Install everything with:\n  sudo ${VEXA_INSTALL_LINE}\nor run scripts/setup.sh, which does it for you.")

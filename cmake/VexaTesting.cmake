@@ -2,6 +2,10 @@
 # discovers. Labels say which extra runs pick the program up: concurrent (thread sanitizer),
 # lifecycle and leak (address sanitizer), integration, screenshot. Each label also gets an
 # aggregate target tests_<label> so a sanitizer build compiles only what it runs.
+foreach(label unit concurrent lifecycle leak integration screenshot)
+  add_custom_target(tests_${label})
+endforeach()
+
 function(vexa_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})

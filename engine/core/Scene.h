@@ -22,6 +22,8 @@ class Scene {
   void SetSourcePath(std::string path) { sourcePath = std::move(path); }
   Kind GetKind() const { return kind; }
   World& GetWorld() const { return *world; }
+  /// Nodes here are activated: the active scene and the kept scene.
+  bool IsLive() const { return live; }
 
   const std::vector<std::unique_ptr<Node>>& Roots() const { return roots; }
   /// A new root node. In a scene that is not active yet the node is not activated until the scene is.

@@ -213,8 +213,9 @@ void World::DeactivateComponent(Component& c) {
   Guarded("OnDeactivate", c, [&] { c.OnDeactivate(); });
 }
 
-void World::ActivateSubtree(Node& root) {
-  // Flags first, for the whole subtree, so callbacks see a consistent hierarchy.
+/// Recomputes the active-in-hierarchy flags of a subtree (before any callback, so callbacks see a
+/// consistent hierarchy) and returns the nodes whose flag became `to`.
+std::vector<Handle<Node>> World::RefreshActiveFlags(Node& root, bool to) {
   std::vector<Handle<Node>> nodes;
   CollectSubtree(root, nodes);
   std::vector<Handle<Node>> changed;
@@ -222,10 +223,14 @@ void World::ActivateSubtree(Node& root) {
     Node* n = h.Get();
     const bool live = n->scene != nullptr && n->scene->live;
     const bool active = ComputeActive(*n, live, n->destroyPending);
-    if (active && !n->activeInHierarchy) changed.push_back(h);
+    if (active == to && n->activeInHierarchy != to) changed.push_back(h);
     n->activeInHierarchy = active;
   }
-  for (auto& h : changed) {
+  return changed;
+}
+
+void World::ActivateSubtree(Node& root) {
+  for (auto& h : RefreshActiveFlags(root, true)) {
     for (size_t i = 0;; ++i) {
       Node* n = h.Get();
       if (n == nullptr || !n->activeInHierarchy || i >= n->components.size()) break;
@@ -237,17 +242,7 @@ void World::ActivateSubtree(Node& root) {
 }
 
 void World::DeactivateSubtree(Node& root) {
-  std::vector<Handle<Node>> nodes;
-  CollectSubtree(root, nodes);
-  std::vector<Handle<Node>> changed;
-  for (auto& h : nodes) {
-    Node* n = h.Get();
-    const bool live = n->scene != nullptr && n->scene->live;
-    const bool active = ComputeActive(*n, live, n->destroyPending);
-    if (!active && n->activeInHierarchy) changed.push_back(h);
-    n->activeInHierarchy = active;
-  }
-  for (auto& h : changed) {
+  for (auto& h : RefreshActiveFlags(root, false)) {
     for (size_t i = 0;; ++i) {
       Node* n = h.Get();
       if (n == nullptr || i >= n->components.size()) break;

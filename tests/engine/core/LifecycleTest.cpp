@@ -256,3 +256,23 @@ TEST_F(LifecycleTest, FailingCallbackIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ComponentsComeAndGoAtRunTime) {
+  Node* n = world->CreateNode("n");
+  Spy* first = n->AddComponent<Spy>("first");
+  n->AddComponent<Spy>("second");
+  world.Step(1, 0.01);
+  calls.clear();
+  first->Destroy();
+  EXPECT_EQ(n->GetComponent<Spy>(), first);  // still there until the end of the frame
+  world.Step(1, 0.005);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first.frame", "second.frame", "first.after", "second.after",
+                                             "first.deactivate", "first.destroyed"}));
+  ASSERT_NE(n->GetComponent<Spy>(), nullptr);
+  EXPECT_EQ(n->GetComponent<Spy>()->name, "second");
+  EXPECT_EQ(n->Components().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// Command-line parsing for vexa.
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace vexa {
+namespace {
+
+bool ParseCount(const std::string& text, uint64_t& out) {
+  if (text.empty()) return false;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  try {
+    size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size() && out >= 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: vexa [options]\n"
+         "  --help             show this text\n"
+         "  --headless         run without a window or sound\n"
+         "  --frames N         stop after N frames\n"
+         "  --seconds S        stop after S seconds (of game time when headless)\n"
+         "  --scene NAME|FILE  first scene: a name under content/scenes/ or a scene file (default Boot)\n"
+         "  --data-dir DIR     keep the player's data in DIR (default: the XDG data folder)\n";
+}
+
+std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) -> bool {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--frames") {
+      uint64_t n = 0;
+      if (!value(v) || !ParseCount(v, n) || n == 0) return "--frames needs a whole number above 0";
+      out.frames = n;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!value(v) || !ParseSeconds(v, s) || s <= 0) return "--seconds needs a number of seconds above 0";
+      out.seconds = s;
+    } else if (a == "--scene") {
+      if (!value(v) || v.empty()) return "--scene needs a scene name or file";
+      out.scene = v;
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return "--data-dir needs a folder";
+      out.dataDir = v;
+    } else {
+      return "unknown option '" + a + "'";
+    }
+  }
+  return {};
+}
+
+}  // namespace vexa
