@@ -13,7 +13,7 @@
 #include "engine/device/DataFolder.h"
 #include "engine/net/WebRequests.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/settings/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/settings/GameSettings.h"
 
 namespace engine {
@@ -263,10 +263,8 @@ void ContentCatalog::FetchNext(std::shared_ptr<Fetch> fetch) {
     } else if (!e.sha256.empty() && Sha256Hex(r.body) != e.sha256) {
       failure.error = "fetching content key '" + e.key + "' failed: the file does not match its catalogue checksum";
     } else {
-      std::string error;
-      if (!WriteFileAtomically(LocalPath(e), r.body, error)) {
-        failure.error = "caching content key '" + e.key + "' failed: " + error;
-      }
+      const std::string error = WriteFileAtomically(LocalPath(e), r.body);
+      if (!error.empty()) failure.error = "caching content key '" + e.key + "' failed: " + error;
     }
     if (!failure.error.empty()) {
       Deliver(std::move(fetch->done), std::move(failure));

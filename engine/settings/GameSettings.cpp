@@ -10,7 +10,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/device/DataFolder.h"
-#include "engine/settings/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 extern char** environ;
 
