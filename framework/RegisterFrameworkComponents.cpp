@@ -4,10 +4,12 @@
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/CoreGame.h"
 #include "framework/core/MainThreadDispatcher.h"
+#include "framework/components/RegisterUtilityComponents.h"
 
 namespace Lumo {
 
 void RegisterFrameworkComponents() {
+  RegisterUtilityComponents();
   auto& registry = engine::ComponentRegistry::Global();
   if (registry.Find("CoreGame") != nullptr) return;
   registry.Register<CoreGame>("CoreGame")
