@@ -146,7 +146,10 @@ class Ez {
     if constexpr (std::is_same_v<T, engine::Node>) {
       return copy;
     } else {
-      return copy->GetComponent<T>();
+      T* component = copy->GetComponent<T>();
+      VEXA_ASSERT(component != nullptr, "Ez pooled clones copy through the component registry; register the list's component type");
+      if (component == nullptr) copy->GetWorld().Destroy(copy);
+      return component;
     }
   }
 };
@@ -167,7 +170,7 @@ T* Ez::GetClone(std::vector<engine::Handle<T>>& list, int t, engine::Node* papa)
   T* original = list[static_cast<size_t>(t)].Get();
   if (original == nullptr) return nullptr;
   T* copy = CopyOf(original, papa);
-  list.emplace_back(copy);
+  if (copy != nullptr) list.emplace_back(copy);
   return copy;
 }
 
@@ -190,6 +193,7 @@ T* Ez::GetCloneByID(std::vector<engine::Handle<T>>& list, int id, engine::Node* 
   }
   if (last == nullptr) return nullptr;
   T* copy = CopyOf(last, papa);
+  if (copy == nullptr) return nullptr;
   NodeOf(copy)->SetActive(false);
   list.emplace_back(copy);
   return copy;

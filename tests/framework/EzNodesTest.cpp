@@ -1,6 +1,7 @@
 // Ez on scene nodes: pooled clones, node lists, position and rotation helpers.
 #include <gtest/gtest.h>
 
+#include "framework/RegisterFrameworkComponents.h"
 #include "framework/components/IdComponent.h"
 #include "framework/util/Ez.h"
 #include "tests/support/HeadlessWorld.h"
@@ -12,6 +13,7 @@ namespace {
 
 class EzNodesTest : public ::testing::Test {
  protected:
+  void SetUp() override { Lumo::RegisterFrameworkComponents(); }
   IdComponent* Make(const char* name, int id, bool active, engine::Node* parent) {
     engine::Node* n = world->CreateNode(name, parent);
     auto* c = n->AddComponent<IdComponent>();
