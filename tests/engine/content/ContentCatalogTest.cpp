@@ -208,3 +208,15 @@ TEST_F(ContentCatalogTest, CatalogueRejectsPathsOutsideItsFolders) {
   }
   EXPECT_TRUE(Catalog().Exists("DataUnit"));  // a rejected catalogue leaves the old one
 }
+
+TEST(ContentCatalogShipped, ShippedCatalogueLoadsAndItsLocalFilesExist) {
+  testing_support::HeadlessWorld world;
+  TempFolder data;
+  engine::SetDataFolder(data.path);
+  testing_support::LogCapture log(engine::log::Level::Warn);
+  auto& catalog = world->GetSystem<ContentCatalog>();
+  EXPECT_EQ(log.Count("", engine::log::Level::Error), 0u);
+  ASSERT_TRUE(catalog.Exists("Boot", "scene"));
+  EXPECT_TRUE(std::filesystem::exists(engine::ContentPath(catalog.Find("Boot")->file)));
+  engine::ResetDataFolder();
+}
