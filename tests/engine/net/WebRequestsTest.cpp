@@ -136,6 +136,21 @@ TEST(WebRequests, PostCarriesBodyAndHeadersAndCompletesOnTheMainThreadDuringAFra
   EXPECT_EQ(got.Header("x-batch"), "3");
 }
 
+TEST(WebRequests, RedirectIsFollowedToTheFinalAnswer) {
+  testing_support::HeadlessWorld world;
+  HttpsFixture server;
+  testing_support::HttpsReply moved;
+  moved.status = 302;
+  moved.headers = {{"Location", "/final"}};
+  server.QueueReply(moved);
+  server.SetReply(200, "here");
+  const WebResponse r = SendAndWait(world, To(server, "/start"));
+  EXPECT_TRUE(r.Ok());
+  EXPECT_EQ(r.body, "here");
+  ASSERT_EQ(server.RequestCount(), 2u);
+  EXPECT_EQ(server.Requests()[1].path, "/final");
+}
+
 TEST(WebRequests, AbortEndsAStalledRequestWithAborted) {
   testing_support::HeadlessWorld world;
   HttpsFixture server(HttpsMode::Stall);
