@@ -8,6 +8,8 @@
 #include "engine/core/Runner.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/World.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/render/Presentation.h"
 #include "framework/RegisterFrameworkComponents.h"
 
 namespace vexa {
@@ -25,8 +27,29 @@ int RunApp(const AppOptions& options) {
   }
 
   engine::World world;
-  const auto scenePath = engine::ResolveScenePath(options.scene);
+  engine::RegisterCameraComponents();
+  engine::Presentation presentation;
+  engine::PresentationSettings shown;
+  shown.headless = options.headless;
+  shown.offscreen = options.headless && !options.screenshot.empty();
   std::string error;
+  bool windowed = !options.headless;
+  if (!presentation.Open(world, shown, error)) {
+    if (options.headless) {
+      engine::log::Error("app", "cannot draw offscreen: {}", error);
+      return kExitFailure;
+    }
+    engine::log::Warn("app", "cannot open a window ({}); running headless", error);
+    windowed = false;
+    shown.headless = true;
+    shown.offscreen = !options.screenshot.empty();
+    if (!presentation.Open(world, shown, error)) {
+      engine::log::Error("app", "cannot run headless: {}", error);
+      return kExitFailure;
+    }
+  }
+
+  const auto scenePath = engine::ResolveScenePath(options.scene);
   auto scene = engine::LoadSceneFile(world, scenePath, error);
   if (scene == nullptr) {
     engine::log::Error("app", "cannot load the first scene: {}", error);
@@ -35,18 +58,20 @@ int RunApp(const AppOptions& options) {
   engine::log::Info("app", "first scene '{}' from {}", scene->Name(), scenePath.string());
   world.ReplaceActiveScene(std::move(scene));
 
+  if (!options.screenshot.empty()) presentation.Screenshot(options.screenshot, options.screenshotFrame, true);
+
   engine::RunOptions run;
-  run.headless = true;
+  run.headless = !windowed;
   run.frames = options.frames;
   run.seconds = options.seconds;
-  if (!options.headless) {
-    engine::log::Info("app", "no window backend in this build yet; running headless");
-    if (!run.frames && !run.seconds) run.seconds = 10.0;
-  }
+  if (!windowed && !options.headless && !run.frames && !run.seconds) run.seconds = 10.0;
   run.progressEvery = 60;
   engine::SteadyClock clock;
   const engine::RunResult result = engine::RunWorld(world, run, clock);
   engine::log::Info("app", "stopped after {} frames ({:.2f} s of game time)", result.frames, result.seconds);
+  const bool shotsOk = presentation.ScreenshotsSucceeded();
+  presentation.Close();
+  if (!options.screenshot.empty() && !shotsOk) return kExitFailure;
   return kExitDone;
 }
 

@@ -32,7 +32,8 @@ std::string UsageText() {
          "  --frames N         stop after N frames\n"
          "  --seconds S        stop after S seconds (of game time when headless)\n"
          "  --scene NAME|FILE  first scene: a name under content/scenes/ or a scene file (default Boot)\n"
-         "  --data-dir DIR     keep the player's data in DIR (default: the XDG data folder)\n";
+         "  --data-dir DIR     keep the player's data in DIR (default: the XDG data folder)\n"
+         "  --screenshot FILE  write a PNG of frame 30 (or the last frame of --frames) to FILE, then quit\n";
 }
 
 std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& out) {
@@ -59,6 +60,9 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
     } else if (a == "--scene") {
       if (!value(v) || v.empty()) return "--scene needs a scene name or file";
       out.scene = v;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return "--screenshot needs a file name";
+      out.screenshot = v;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return "--data-dir needs a folder";
       out.dataDir = v;
@@ -66,6 +70,7 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       return "unknown option '" + a + "'";
     }
   }
+  if (out.frames) out.screenshotFrame = *out.frames;
   return {};
 }
 

@@ -17,6 +17,10 @@ struct AppOptions {
   std::string scene = "Boot";
   /// Where the player's data lives; empty: the XDG data folder.
   std::string dataDir;
+  /// Writes a PNG of a frame here, then quits.
+  std::string screenshot;
+  /// The frame the screenshot is taken of.
+  uint64_t screenshotFrame = 30;
 };
 
 /// Parses the arguments after the program name; returns "" or what was wrong.

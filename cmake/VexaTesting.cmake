@@ -15,9 +15,19 @@ function(vexa_test)
   if(NOT labels)
     set(labels unit)
   endif()
+  # A list value does not survive gtest's property forwarding (a second label would become a
+  # property name), so discovery gets the first label and a script run after it sets them all.
+  list(GET labels 0 first_label)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "VEXA_CONTENT_DIR=${VEXA_CONTENT_DIR}")
+    PROPERTIES LABELS "${first_label}" ENVIRONMENT "VEXA_CONTENT_DIR=${VEXA_CONTENT_DIR}")
+  list(LENGTH labels label_count)
+  if(label_count GREATER 1)
+    set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
+    file(WRITE ${label_script}
+      "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
+  endif()
   foreach(label ${labels})
     if(NOT TARGET tests_${label})
       add_custom_target(tests_${label})

@@ -8,6 +8,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "tests/support/PixelProbe.h"
+
 namespace {
 
 struct ProcessResult {
@@ -70,6 +72,42 @@ TEST(AppRunTest, MissingSceneExitsTwo) {
   const ProcessResult r = RunVexa("--headless --scene NoSuchScene");
   EXPECT_EQ(r.exitCode, 2) << r.output;
   EXPECT_NE(r.output.find("NoSuchScene"), std::string::npos) << r.output;
+}
+
+TEST(AppRunTest, ScreenshotOfTheSandboxSceneInAWindowAndHeadless) {
+  struct Case {
+    const char* name;
+    std::string prefix;
+    std::string flags;
+  };
+  ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is needed (Debian package xvfb)";
+  const std::vector<Case> cases = {
+      {"window under Xvfb", "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null ", ""},
+      {"headless", "env -u DISPLAY ", "--headless"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto shot = TempDir() / (std::string(c.flags.empty() ? "window" : "headless") + ".png");
+    std::filesystem::remove(shot);
+    const std::string command = c.prefix + VEXA_BINARY + " " + c.flags + " --scene RenderDemo --screenshot " +
+                                shot.string() + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 4096> buffer{};
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    testing_support::PixelProbe probe;
+    ASSERT_TRUE(probe.Load(shot.string())) << output;
+    EXPECT_EQ(probe.Width(), 1280);
+    EXPECT_EQ(probe.Height(), 720);
+    // The lit floor fills the lower middle of the view; the sky is above it.
+    EXPECT_TRUE(testing_support::Dominant(probe.At(640, 100), 'g')) << output;
+    const testing_support::Rgb sky = probe.At(640, 700);
+    EXPECT_GT(sky.b, sky.r) << output;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// The player's input for the current frame: touches with ids and phases, keys, typed text.
+//
+// Every source (the window, tests, the autoplay player) feeds the same queue of InputEvents;
+// the queue is applied at the start of each frame, so components see one consistent state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+
+namespace engine {
+
+enum class Key : uint16_t {
+  Unknown = 0,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Space, Enter, Escape, Backspace, Tab, Delete,
+  Left, Right, Up, Down,
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Backquote,
+  Count
+};
+
+/// The key with a name like "W", "Space", "Escape", "F1"; Key::Unknown when there is none.
+Key KeyFromName(std::string_view name);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  /// 0 is the mouse; fingers get their own ids for as long as they touch.
+  int id = 0;
+  /// Screen pixels, origin at the bottom left (y up), like the interface.
+  Vec2 position{0};
+  /// Movement since the last frame.
+  Vec2 delta{0};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+struct InputEvent {
+  enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, PointerCancel, Text };
+  Kind kind = Kind::KeyDown;
+  Key key = Key::Unknown;
+  int pointer = 0;
+  Vec2 position{0};
+  std::string text;
+
+  static InputEvent KeyDown(Key k) { return {Kind::KeyDown, k, 0, {}, {}}; }
+  static InputEvent KeyUp(Key k) { return {Kind::KeyUp, k, 0, {}, {}}; }
+  static InputEvent PointerDown(int id, Vec2 p) { return {Kind::PointerDown, Key::Unknown, id, p, {}}; }
+  static InputEvent PointerMove(int id, Vec2 p) { return {Kind::PointerMove, Key::Unknown, id, p, {}}; }
+  static InputEvent PointerUp(int id, Vec2 p) { return {Kind::PointerUp, Key::Unknown, id, p, {}}; }
+  static InputEvent PointerCancel(int id) { return {Kind::PointerCancel, Key::Unknown, id, {}, {}}; }
+  static InputEvent Text(std::string t) { return {Kind::Text, Key::Unknown, 0, {}, std::move(t)}; }
+};
+
+/// The world's input state; get it with world.GetSystem<Input>() or Input::Of(world).
+/// Main thread only.
+class Input : public System {
+ public:
+  explicit Input(World&) {}
+  static Input& Of(World& world);
+
+  /// Runs after the window has polled its events (the window's order is lower).
+  int Order() const override { return -900; }
+  void OnInput(World& world) override;
+
+  /// Queues an event for the next frame: the path the window, tests and the autoplay player share.
+  void Inject(InputEvent event) { queue.push_back(std::move(event)); }
+
+  // Keys.
+  /// True in the frame the key went down.
+  bool GetKeyDown(Key key) const { return Bit(down, key); }
+  /// True while the key is held: from the frame it went down until the frame it went up.
+  bool GetKey(Key key) const { return Bit(held, key); }
+  /// True in the frame the key was released.
+  bool GetKeyUp(Key key) const { return Bit(up, key); }
+  bool AnyKeyDown() const;
+
+  // Touches; the mouse is touch 0.
+  const std::vector<Touch>& Touches() const { return touches; }
+  size_t TouchCount() const { return touches.size(); }
+  /// The touch with this id this frame, or null.
+  const Touch* FindTouch(int id) const;
+  /// Last known position of the pointer with id 0 (the mouse), pressed or not.
+  Vec2 MousePosition() const { return mousePosition; }
+  bool GetMouseButton() const { return FindTouch(0) != nullptr && FindTouch(0)->phase != TouchPhase::Ended; }
+
+  /// Text typed this frame (UTF-8).
+  const std::string& TextThisFrame() const { return text; }
+
+  /// Forgets held keys and touches (focus loss): held keys report up, touches are cancelled.
+  void ReleaseAll();
+
+ private:
+  static bool Bit(const std::vector<bool>& bits, Key key) { return bits[static_cast<size_t>(key)]; }
+  void Apply(const InputEvent& e);
+
+  std::vector<InputEvent> queue;
+  std::vector<bool> down = std::vector<bool>(static_cast<size_t>(Key::Count), false);
+  std::vector<bool> held = std::vector<bool>(static_cast<size_t>(Key::Count), false);
+  std::vector<bool> up = std::vector<bool>(static_cast<size_t>(Key::Count), false);
+  std::vector<Touch> touches;
+  Vec2 mousePosition{0};
+  std::string text;
+};
+
+}  // namespace engine

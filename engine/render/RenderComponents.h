@@ -1,0 +1,10 @@
+// Registers the render components (MeshRenderer, Material, Light, Camera, LineRenderer,
+// ParticleRenderer, SimpleEmitter, TextLabel, SkinnedMeshRenderer, SceneLighting) for scene files.
+#pragma once
+
+namespace engine {
+
+/// Safe to call more than once.
+void RegisterRenderComponents();
+
+}  // namespace engine
