@@ -6,9 +6,12 @@
 #include <thread>
 
 #include "engine/net/WebRequests.h"
+#include "engine/device/DataFolder.h"
+#include "engine/settings/GameSettings.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/HttpsFixture.h"
 #include "tests/support/StepUntil.h"
+#include "tests/support/TempFolder.h"
 
 using engine::WebRequest;
 using engine::WebResponse;
@@ -105,6 +108,31 @@ TEST(WebRequests, DefaultCaFileIsUsedWhenTheRequestNamesNone) {
   EXPECT_EQ(SendAndWait(world, request).outcome, WebResponse::Outcome::Tls);
   web.SetDefaultCaFile(HttpsFixture::CaFile());
   EXPECT_TRUE(SendAndWait(world, request).Ok());
+}
+
+TEST(WebRequests, CaFileComesFromTheNetCaFileSetting) {
+  HttpsFixture server;
+  testing_support::TempFolder data;  // no override file from the developer's own data folder
+  engine::SetDataFolder(data.path);
+  struct Case {
+    const char* name;
+    std::filesystem::path ca;
+    bool ok;
+  };
+  const Case cases[] = {{"the fixture's CA", HttpsFixture::CaFile(), true},
+                        {"another CA", HttpsFixture::OtherCaFile(), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("VEXA_NET_CA_FILE", c.ca.c_str(), 1);
+    engine::GameSettings::ResetGlobal();
+    testing_support::HeadlessWorld world;
+    WebRequest request = To(server);
+    request.caFile.clear();
+    EXPECT_EQ(SendAndWait(world, request).Ok(), c.ok);
+  }
+  unsetenv("VEXA_NET_CA_FILE");
+  engine::GameSettings::ResetGlobal();
+  engine::ResetDataFolder();
 }
 
 TEST(WebRequests, PostCarriesBodyAndHeadersAndCompletesOnTheMainThreadDuringAFrame) {
