@@ -195,7 +195,8 @@ TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndStopAtTimeScaleZero) {
 }
 
 TEST_F(LifecycleTest, FirstCopyWinsWhenOnCreateDeactivatesItsNode) {
-  static int live = 0;
+  static int live;
+  live = 0;
   struct Single : Component {
     void OnCreate() override {
       if (live > 0) {
