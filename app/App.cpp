@@ -10,7 +10,11 @@
 #include "engine/core/World.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/Presentation.h"
+#include "app/NorvoBridge.h"
+#include "engine/device/DataFolder.h"
+#include "engine/device/Device.h"
 #include "framework/RegisterFrameworkComponents.h"
+#include "norvo/NorvoApp.h"
 
 namespace vexa {
 
@@ -24,7 +28,17 @@ int RunApp(const AppOptions& options) {
       engine::log::Error("app", "cannot use data folder {}: {}", options.dataDir, ec.message());
       return kExitBadInput;
     }
+    engine::SetDataFolder(options.dataDir);
   }
+  engine::Device::SetHeadless(options.headless);
+
+  // The publisher SDK starts with the app, before the first scene, and stops after the game.
+  NorvoBridgeHost norvoHost;
+  norvo::NorvoApp::Attach(norvoHost);
+  struct SdkLife {
+    ~SdkLife() { norvo::NorvoApp::Shutdown(); }
+  } sdkLife;
+  norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::BeforeSplash);
 
   engine::World world;
   engine::RegisterCameraComponents();
@@ -50,6 +64,8 @@ int RunApp(const AppOptions& options) {
   }
 
   const auto scenePath = engine::ResolveScenePath(options.scene);
+  world.GetSystem<NorvoFrameSystem>();
+  norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::BeforeFirstScene);
   auto scene = engine::LoadSceneFile(world, scenePath, error);
   if (scene == nullptr) {
     engine::log::Error("app", "cannot load the first scene: {}", error);
@@ -57,6 +73,7 @@ int RunApp(const AppOptions& options) {
   }
   engine::log::Info("app", "first scene '{}' from {}", scene->Name(), scenePath.string());
   world.ReplaceActiveScene(std::move(scene));
+  norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::AfterFirstScene);
 
   if (!options.screenshot.empty()) presentation.Screenshot(options.screenshot, options.screenshotFrame, true);
 
@@ -68,6 +85,7 @@ int RunApp(const AppOptions& options) {
   run.progressEvery = 60;
   engine::SteadyClock clock;
   const engine::RunResult result = engine::RunWorld(world, run, clock);
+  norvo::NorvoApp::Quit();
   engine::log::Info("app", "stopped after {} frames ({:.2f} s of game time)", result.frames, result.seconds);
   const bool shotsOk = presentation.ScreenshotsSucceeded();
   presentation.Close();

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
+#include "engine/fx/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Presentation.h"
@@ -40,7 +40,9 @@ void BM_DrawBoxes(benchmark::State& state) {
   cam->AddComponent<engine::Camera>();
   engine::Node* sun = world.CreateNode("sun");
   sun->SetEulerAngles({50, -30, 0});
-  sun->AddComponent<engine::Light>()->shadows = true;
+  auto* light = sun->AddComponent<engine::Light>();
+  light->kind = engine::LightKind::Directional;
+  light->shadows = true;
   auto count = static_cast<int>(state.range(0));
   int side = static_cast<int>(std::ceil(std::sqrt(count)));
   for (int i = 0; i < count; ++i) {

@@ -20,6 +20,9 @@ class System {
   virtual void OnRender(World&) {}
   /// A scene is about to be unloaded; its nodes are still there.
   virtual void OnSceneUnloading(World&, class Scene&) {}
+  /// The application was paused or resumed, or lost or regained focus (before the components hear it).
+  virtual void OnAppPause(World&, bool /*paused*/) {}
+  virtual void OnAppFocus(World&, bool /*focused*/) {}
 };
 
 }  // namespace engine

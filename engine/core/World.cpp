@@ -97,7 +97,7 @@ void World::ApplyPendingScene() {
 }
 
 void World::UnloadScene(Scene& scene) {
-  for (System* s : systemOrder) s->OnSceneUnloading(*this, scene);
+  for (System* s : SystemsSnapshot()) s->OnSceneUnloading(*this, scene);
   std::vector<Handle<Node>> roots;
   for (const auto& root : scene.roots) roots.push_back(root.get());
   for (auto& root : roots) {
@@ -166,6 +166,11 @@ void World::InjectFocus(bool focused) { appEvents.push_back({AppEvent::Kind::Foc
 void World::SetConsole(std::unique_ptr<DebugConsole> replacement) {
   VEXA_ASSERT(replacement != nullptr, "SetConsole needs a console");
   console = std::move(replacement);
+}
+
+std::vector<System*> World::SystemsSnapshot() const {
+  // A system may create another system during its call; walk a copy so the list can grow.
+  return systemOrder;
 }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<System> system) {
@@ -449,10 +454,17 @@ void World::Tick(double realDeltaTime) {
 
   // 1. Work from other threads, input and application events.
   mainQueue.Drain();
-  for (System* s : systemOrder) s->OnInput(*this);
+  for (System* s : SystemsSnapshot()) s->OnInput(*this);
   auto events = std::move(appEvents);
   appEvents.clear();
   for (const AppEvent& e : events) {
+    for (System* s : SystemsSnapshot()) {
+      if (e.kind == AppEvent::Kind::Pause) {
+        s->OnAppPause(*this, e.value);
+      } else {
+        s->OnAppFocus(*this, e.value);
+      }
+    }
     ForEachLive([&](Component& c) {
       if (e.kind == AppEvent::Kind::Pause) {
         Guarded("OnPause", c, [&] { c.OnPause(e.value); });
@@ -475,7 +487,7 @@ void World::Tick(double realDeltaTime) {
     time.deltaTime = fixed;
     RunStarts();
     ForEachLive([&](Component& c) { Guarded("OnStep", c, [&] { c.OnStep(); }); });
-    for (System* s : systemOrder) s->OnFixedStep(*this);
+    for (System* s : SystemsSnapshot()) s->OnFixedStep(*this);
     routines.Resume(RoutineScheduler::Pass::FixedStep);
     time.inFixedStep = false;
   }
@@ -487,11 +499,11 @@ void World::Tick(double realDeltaTime) {
   RunStarts();
   ForEachLive([&](Component& c) { Guarded("OnFrame", c, [&] { c.OnFrame(); }); });
   routines.Resume(RoutineScheduler::Pass::Frame);
-  for (System* s : systemOrder) s->OnFrame(*this);
+  for (System* s : SystemsSnapshot()) s->OnFrame(*this);
 
   // 4. After-frame calls, drawing, end-of-frame routines, destroys.
   ForEachLive([&](Component& c) { Guarded("OnAfterFrame", c, [&] { c.OnAfterFrame(); }); });
-  for (System* s : systemOrder) s->OnRender(*this);
+  for (System* s : SystemsSnapshot()) s->OnRender(*this);
   routines.Resume(RoutineScheduler::Pass::EndOfFrame);
   ProcessDestroyQueue();
   ApplyPendingScene();

@@ -144,6 +144,7 @@ class World {
 
  private:
   void AddSystem(std::type_index type, std::unique_ptr<System> system);
+  std::vector<System*> SystemsSnapshot() const;
   static std::vector<Handle<Node>> RefreshActiveFlags(Node& root, bool to);
   void ActivateSubtree(Node& root);
   void DeactivateSubtree(Node& root);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/fx/ParticleSource.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ struct ParticleBuffer {
   size_t Count() const { return positions.size(); }
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public ParticleSource {
  public:
   // Settings (scene fields).
   /// Seconds of emission per cycle.
@@ -63,6 +64,10 @@ class ParticleSystem : public Component {
   /// Seconds into the current cycle.
   float Time() const { return cycleTime; }
   const ParticleBuffer& Particles() const { return particles; }
+  size_t ParticleCount() const override { return particles.Count(); }
+  ParticleView Particle(size_t index) const override {
+    return {particles.positions[index], particles.sizes[index], particles.colors[index], 0.0f};
+  }
 
   /// Called once each time the system has stopped emitting and its last particle has died.
   void SetStoppedCallback(std::function<void()> callback) { onStopped = std::move(callback); }

@@ -1,5 +1,5 @@
-// Billboard particles. The particle state is simulated elsewhere (the effects library); it is
-// read here through ParticleSource, which a simulating component implements alongside Component.
+// Billboard particles. The particle state is simulated by the effects library (ParticleSystem)
+// and read here through ParticleSource.
 #pragma once
 
 #include <cstddef>
@@ -7,26 +7,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/fx/ParticleSource.h"
 
 namespace engine {
-
-struct ParticleView {
-  Vec3 position{0};
-  /// World units across.
-  float size = 0.1f;
-  Color color{1, 1, 1, 1};
-  /// Degrees about the view axis.
-  float rotation = 0;
-};
-
-/// Read-only access to live particles, in world space. Implemented by the component that
-/// simulates them, on the same node as the ParticleRenderer.
-class ParticleSource {
- public:
-  virtual ~ParticleSource() = default;
-  virtual size_t ParticleCount() const = 0;
-  virtual ParticleView Particle(size_t index) const = 0;
-};
 
 class ParticleRenderer : public Component {
  public:

@@ -1,14 +1,13 @@
 // Registration of the render components for scene files.
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
+#include "engine/fx/FxComponents.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/SceneLighting.h"
-#include "engine/render/SimpleEmitter.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextLabel.h"
 
@@ -17,6 +16,8 @@ namespace engine {
 void RegisterRenderComponents() {
   auto& r = ComponentRegistry::Global();
   if (r.Find("MeshRenderer") != nullptr) return;
+  // Lights and particle systems are simulation state the renderer draws; they register there.
+  RegisterFxComponents();
   r.Register<MeshRenderer>("MeshRenderer").Field("mesh", &MeshRenderer::mesh).Field("castShadows", &MeshRenderer::castShadows);
   r.Register<Material>("Material")
       .Field("color", &Material::color)
@@ -28,12 +29,6 @@ void RegisterRenderComponents() {
       .Field("transparent", &Material::transparent)
       .Field("floats", &Material::floats)
       .Field("ints", &Material::ints);
-  r.Register<Light>("Light")
-      .Field("lightType", &Light::type)
-      .Field("color", &Light::color)
-      .Field("intensity", &Light::intensity)
-      .Field("range", &Light::range)
-      .Field("shadows", &Light::shadows);
   r.Register<Camera>("Camera")
       .Field("projection", &Camera::projection)
       .Field("fieldOfView", &Camera::fieldOfView)
@@ -68,16 +63,6 @@ void RegisterRenderComponents() {
       .Field("bones", &SkinnedMeshRenderer::bones)
       .Field("boneSize", &SkinnedMeshRenderer::boneSize)
       .Field("castShadows", &SkinnedMeshRenderer::castShadows);
-  r.Register<SimpleEmitter>("SimpleEmitter")
-      .Field("rate", &SimpleEmitter::rate)
-      .Field("lifetime", &SimpleEmitter::lifetime)
-      .Field("speed", &SimpleEmitter::speed)
-      .Field("spread", &SimpleEmitter::spread)
-      .Field("size", &SimpleEmitter::size)
-      .Field("gravity", &SimpleEmitter::gravity)
-      .Field("startColor", &SimpleEmitter::startColor)
-      .Field("endColor", &SimpleEmitter::endColor)
-      .Field("maxParticles", &SimpleEmitter::maxParticles);
   r.Register<SceneLighting>("SceneLighting")
       .Field("ambient", &SceneLighting::ambient)
       .Field("fog", &SceneLighting::fog)

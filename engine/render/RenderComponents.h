@@ -1,5 +1,5 @@
 // Registers the render components (MeshRenderer, Material, Light, Camera, LineRenderer,
-// ParticleRenderer, SimpleEmitter, TextLabel, SkinnedMeshRenderer, SceneLighting) for scene files.
+// ParticleRenderer, TextLabel, SkinnedMeshRenderer, SceneLighting) for scene files.
 #pragma once
 
 namespace engine {

@@ -36,11 +36,16 @@ std::filesystem::path TempDir() {
   return dir;
 }
 
-TEST(AppRunTest, HeadlessBoundedRunBootsAndQuits) {
-  const ProcessResult r = RunVexa("--headless --frames 120 --data-dir " + (TempDir() / "data").string());
+TEST(AppRunTest, HeadlessBoundedRunBootsRunsTheSdkAndQuits) {
+  const auto data = TempDir() / "data";
+  std::filesystem::remove_all(data);
+  const ProcessResult r = RunVexa("--headless --frames 120 --data-dir " + data.string());
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("CoreGame booted"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("stopped after 120 frames"), std::string::npos) << r.output;
+  for (const char* line : {"CoreGame booted", "stopped after 120 frames", "NFile init complete", "NAction init complete",
+                           "NThreadService init complete", "On Game Stop", "Save Data finished"}) {
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+  }
+  EXPECT_TRUE(std::filesystem::exists(data / "data" / "Sdk" / "Data.txt"));
 }
 
 TEST(AppRunTest, SecondsBoundUsesGameTime) {

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
+#include "engine/fx/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -115,10 +115,10 @@ RenderStats FrameDrawer::Draw(World& world, const RenderSettings& settings, cons
   Lights lights;
   for (Light* l : world.FindComponents<Light>()) {
     if (!l->IsActiveAndEnabled()) continue;
-    if (l->type == LightType::Directional && lights.sun == nullptr) {
+    if (l->kind == LightKind::Directional && lights.sun == nullptr) {
       lights.sun = l;
       lights.sunDirection = glm::normalize(l->GetNode().Forward());
-    } else if (l->type == LightType::Point && lights.points.size() < 4) {
+    } else if (l->kind != LightKind::Directional && lights.points.size() < 4) {
       lights.points.push_back(l);
     }
   }

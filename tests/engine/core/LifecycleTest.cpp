@@ -277,3 +277,29 @@ TEST_F(LifecycleTest, ComponentsComeAndGoAtRunTime) {
 }
 
 }  // namespace
+
+namespace {
+
+struct LateSystem : engine::System {
+  explicit LateSystem(engine::World&) {}
+  int frames = 0;
+  void OnFrame(engine::World&) override { ++frames; }
+};
+
+struct EarlySystem : engine::System {
+  explicit EarlySystem(engine::World&) {}
+  void OnInput(engine::World& world) override {
+    // Creating systems from inside a system's call must not disturb the walk.
+    for (int i = 0; i < 1; ++i) world.GetSystem<LateSystem>();
+  }
+};
+
+TEST(SystemTest, SystemCreatedDuringAPhaseJoinsSafely) {
+  HeadlessWorld world;
+  world->GetSystem<EarlySystem>();
+  world.Step(3);
+  ASSERT_NE(world->FindSystem<LateSystem>(), nullptr);
+  EXPECT_EQ(world->FindSystem<LateSystem>()->frames, 3);
+}
+
+}  // namespace

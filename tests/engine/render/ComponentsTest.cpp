@@ -7,7 +7,7 @@
 
 #include "engine/core/Content.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Light.h"
+#include "engine/fx/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -32,8 +32,8 @@ TEST_F(RenderComponents, SceneFilesSetMaterialsLightsAndLines) {
       {"type": "MeshRenderer", "mesh": "sphere", "castShadows": false},
       {"type": "Material", "color": "#FF000080", "emissive": [0.2, 0.1, 0, 1], "texture": "textures/crate.png",
        "textureOffset": [0.5, 0.25], "floats": {"glow": 0.75}, "ints": {"frame": 3}}]},
-    {"name": "sun", "components": [{"type": "Light", "lightType": 0, "shadows": true, "intensity": 0.8}]},
-    {"name": "lamp", "components": [{"type": "Light", "lightType": 1, "range": 4}]},
+    {"name": "sun", "components": [{"type": "Light", "kind": 1, "shadows": true, "intensity": 0.8}]},
+    {"name": "lamp", "components": [{"type": "Light", "kind": 0, "range": 4}]},
     {"name": "cable", "position": [1, 0, 0], "components": [
       {"type": "LineRenderer", "points": [[0, 0, 0], [0, 2, 0]], "width": 0.1}]}
   ]})");
@@ -46,7 +46,7 @@ TEST_F(RenderComponents, SceneFilesSetMaterialsLightsAndLines) {
   EXPECT_EQ(m->GetInt("frame"), 3);
   EXPECT_FALSE(world->FindNode("crate")->GetComponent<engine::MeshRenderer>()->castShadows);
   EXPECT_TRUE(world->FindNode("sun")->GetComponent<engine::Light>()->shadows);
-  EXPECT_EQ(world->FindNode("lamp")->GetComponent<engine::Light>()->type, engine::LightType::Point);
+  EXPECT_EQ(world->FindNode("lamp")->GetComponent<engine::Light>()->kind, engine::LightKind::Point);
   auto* line = world->FindNode("cable")->GetComponent<engine::LineRenderer>();
   EXPECT_EQ(line->WorldPoints(), (std::vector<Vec3>{{1, 0, 0}, {1, 2, 0}}));
 }

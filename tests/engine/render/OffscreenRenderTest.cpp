@@ -11,7 +11,7 @@
 #include "tests/support/PixelProbe.h"
 #include "engine/core/Content.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
+#include "engine/fx/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -90,6 +90,7 @@ TEST_F(Offscreen, SunShadowsDarkenTheFloorOnlyWhenSwitchedOnAndAllowed) {
   engine::Node* sunNode = world->CreateNode("sun");
   sunNode->SetEulerAngles({45, 0, 0});  // down and towards +z: the shadow falls 3 units along +z
   auto* sun = sunNode->AddComponent<engine::Light>();
+  sun->kind = engine::LightKind::Directional;
   sun->shadows = true;
   Vec3 shadowSpot = cam->WorldToScreenPoint({0, 0, 3});
   Vec3 litSpot = cam->WorldToScreenPoint({4, 0, -3});

@@ -1,0 +1,41 @@
+// The game's physics layers: names to indices and which layers collide, from content/config/layers.json.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class LayerTable {
+ public:
+  static constexpr int kCount = 32;
+
+  /// A table with only "Default" (layer 0) where every layer collides with every other.
+  LayerTable();
+
+  /// The table every physics world uses; loaded from content/config/layers.json on first use.
+  /// A missing or broken file is reported once and leaves the default table. Main thread only.
+  static const LayerTable& Global();
+  /// Replaces the global table (tests, tools). Main thread only.
+  static void SetGlobal(const LayerTable& table);
+
+  /// Reads a table from JSON text; returns "" or what was wrong, leaving `out` unchanged on failure.
+  static std::string Parse(const std::string& text, LayerTable& out);
+
+  /// Index of a named layer, or -1.
+  int IndexOf(std::string_view name) const;
+  /// Name of a layer, or "" for an unnamed one.
+  const std::string& NameOf(int layer) const;
+  bool Collide(int a, int b) const;
+  /// Bits of the layers that `layer` collides with.
+  uint32_t CollisionMask(int layer) const;
+  void SetCollide(int a, int b, bool collide);
+
+ private:
+  std::array<std::string, kCount> names;
+  std::array<uint32_t, kCount> matrix;
+};
+
+}  // namespace engine
