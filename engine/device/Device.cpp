@@ -55,8 +55,10 @@ std::string Language() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = std::getenv(name);
     if (v == nullptr || std::string_view(v).size() < 2) continue;
+    const std::string_view value(v);
+    if (value == "C" || value == "POSIX" || value.rfind("C.", 0) == 0) continue;
     std::string code(v, 2);
-    if (code == "C." || code == "C" || !std::isalpha(static_cast<unsigned char>(code[0])) ||
+    if (!std::isalpha(static_cast<unsigned char>(code[0])) ||
         !std::isalpha(static_cast<unsigned char>(code[1]))) {
       continue;
     }

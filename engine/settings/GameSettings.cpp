@@ -10,7 +10,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/device/DataFolder.h"
-#include "engine/settings/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 extern char** environ;
 
@@ -178,7 +178,7 @@ GameSettings& GameSettings::Global() {
   if (global == nullptr) {
     Sources sources;
     sources.defaults = ContentPath("config/settings.json");
-    sources.overrides = DataFolder() / "config.json";
+    sources.overrides = DataFolderPath() / "config.json";
     global = std::make_unique<GameSettings>(sources);
   }
   return *global;

@@ -4,8 +4,8 @@
 //
 // Keys are dotted paths into the JSON ("net.caFile"). The environment name of a key is VEXA_
 // followed by the key in upper case with '.' and camel-case humps turned into '_'
-// ("net.caFile" -> VEXA_NET_CA_FILE). Only keys that the defaults name can be overridden by the
-// environment. Values are never logged.
+// ("net.caFile" -> VEXA_NET_CA_FILE). Only keys that the defaults or the override file name can
+// be overridden by the environment. Values are never logged.
 #pragma once
 
 #include <filesystem>

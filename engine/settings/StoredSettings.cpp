@@ -8,7 +8,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/device/DataFolder.h"
-#include "engine/settings/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -177,8 +177,8 @@ bool StoredSettings::Save() {
     text = doc.dump(2, ' ', false, ordered_json::error_handler_t::replace);
     dirty = false;
   }
-  std::string error;
-  const bool saved = WriteFileAtomically(file, text, error);
+  const std::string error = WriteFileAtomically(file, text);
+  const bool saved = error.empty();
   std::lock_guard lock(valuesLock);
   if (saved) {
     saveFailing = false;

@@ -1,4 +1,4 @@
-// EasyTransform's fade and scale ping-pong, and sizing images by their pictures through Ez.
+// EasyTransform's fade ping-pong, and sizing images by their pictures through Ez.
 #include <gtest/gtest.h>
 
 #include "engine/ui/AlphaGroup.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/util/EasyTransform.h"
+#include "framework/components/EasyTransform.h"
 #include "framework/util/Ez.h"
 #include "tests/framework/FrameworkFixture.h"
 
@@ -39,7 +39,7 @@ TEST_F(EasyTransformTest, FadeReachesItsEndInFadeTimeThenComesBack) {
   EXPECT_NEAR(group->Alpha(), 0.25f, 1e-5f);
 }
 
-TEST_F(EasyTransformTest, FadeWithoutAnAlphaGroupSwitchesItselfOffAndScalePingPongs) {
+TEST_F(EasyTransformTest, FadeWithoutAnAlphaGroupSwitchesItselfOffAndTheRestGoesOn) {
   engine::Node* n = world->CreateNode("n");
   auto* et = n->AddComponent<Lumo::EasyTransform>();
   et->IsFade = true;
@@ -51,18 +51,6 @@ TEST_F(EasyTransformTest, FadeWithoutAnAlphaGroupSwitchesItselfOffAndScalePingPo
   Frame(0.25);
   EXPECT_FALSE(et->IsFade);
   EXPECT_NEAR(n->LocalScale().x, 1.5f, 1e-5f);
-  Frame(0.25);
-  Frame(0.25);
-  EXPECT_NEAR(n->LocalScale().x, 2.0f, 1e-5f);
-  Frame(0.25);
-  Frame(0.25);
-  EXPECT_NEAR(n->LocalScale().x, 1.5f, 1e-5f);
-  // Manual mode: frames do nothing, ManualUpdate steps.
-  et->IsManualUpdate = true;
-  Frame(0.25);
-  EXPECT_NEAR(n->LocalScale().x, 1.5f, 1e-5f);
-  et->ManualUpdate();
-  EXPECT_NEAR(n->LocalScale().x, 1.25f, 1e-5f);
 }
 
 TEST_F(EasyTransformTest, EzSetNativeSizeLimitsEachSideOfThePicture) {

@@ -274,21 +274,6 @@ void HttpsFixture::Stop() {
   ReleaseHeldPort();
 }
 
-HttpsReply HttpsFixture::PickReply(const RecordedRequest& request) {
-  // Called with stateLock held.
-  HttpsReply reply;
-  if (!queued.empty()) {
-    reply = std::move(queued.front());
-    queued.pop_front();
-  } else if (handler) {
-    reply = handler(request);
-  } else {
-    reply = defaultReply;
-  }
-  if (mode != HttpsMode::Normal) reply.mode = mode;
-  return reply;
-}
-
 void HttpsFixture::Handle(const httplib::Request& req, httplib::Response& res) {
   RecordedRequest record;
   record.method = req.method;
@@ -298,13 +283,30 @@ void HttpsFixture::Handle(const httplib::Request& req, httplib::Response& res) {
   record.body = req.body;
 
   HttpsReply reply;
+  std::function<HttpsReply(const RecordedRequest&)> custom;
+  HttpsMode forced;
+  uint64_t generation;  // a ReleaseStalls after the request is recorded releases it
+  {
+    std::lock_guard lock(stateLock);
+    generation = stallGeneration;
+    requests.push_back(record);
+    if (!queued.empty()) {
+      reply = std::move(queued.front());
+      queued.pop_front();
+    } else if (handler) {
+      custom = handler;
+    } else {
+      reply = defaultReply;
+    }
+    forced = mode;
+  }
+  changed.notify_all();
+  // The test's handler runs without the lock, so it may call back into the fixture.
+  if (custom) reply = custom(record);
+  if (forced != HttpsMode::Normal) reply.mode = forced;
   {
     std::unique_lock lock(stateLock);
-    requests.push_back(record);
-    reply = PickReply(requests.back());
-    changed.notify_all();
     if (reply.mode == HttpsMode::Stall) {
-      const uint64_t generation = stallGeneration;
       changed.wait(lock, [&] { return stopping || stallGeneration != generation; });
       if (stopping) {
         res.status = 503;

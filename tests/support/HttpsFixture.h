@@ -103,7 +103,8 @@ class HttpsFixture {
   void SetReply(int status, std::string body, std::string contentType = "application/json");
   /// Answers used one each, in order, before the default (and before the handler).
   void QueueReply(HttpsReply reply);
-  /// Answers every request not served by the queue; replaces SetReply's default.
+  /// Answers every request not served by the queue; replaces SetReply's default. Runs on a
+  /// server thread without the fixture's lock, so it may call the fixture.
   void SetHandler(std::function<HttpsReply(const RecordedRequest&)> handler);
 
   /// Slow mode: bytes per chunk (default 256). The first chunk goes at once.
@@ -135,7 +136,6 @@ class HttpsFixture {
   void HoldPortWithoutListening();
   void ReleaseHeldPort();
   void Handle(const httplib::Request& req, httplib::Response& res);
-  HttpsReply PickReply(const RecordedRequest& request);
 
   int port = 0;
   int heldSocket = -1;  // main test thread only

@@ -44,7 +44,7 @@ TEST(Device, HeadlessOpenLogsTheHostOnlyAndOtherSchemesAreRefused) {
   };
   const Case cases[] = {
       {"https://example.org/page?id=secret-id", true},
-      {"market://details?id=com.vexa.escape", true},
+      {"market://details?id=com.example.hidden", true},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"no-scheme-at-all", false},
@@ -57,7 +57,7 @@ TEST(Device, HeadlessOpenLogsTheHostOnlyAndOtherSchemesAreRefused) {
     EXPECT_EQ(engine::Device::OpenUrl(c.url), c.opened);
     EXPECT_EQ(engine::Device::OpenedUrlCount() - before, c.opened ? 1 : 0);
     EXPECT_EQ(log.Count("secret-id"), 0u);
-    EXPECT_EQ(log.Count("com.vexa.escape"), 0u);
+    EXPECT_EQ(log.Count("com.example.hidden"), 0u);
   }
 }
 

@@ -100,3 +100,25 @@ TEST(HttpsFixture, StalledRequestEndsWhenTheFixtureStops) {
   stopper.join();
   EXPECT_TRUE(!result || result->status == 503);
 }
+
+TEST(HttpsFixture, HandlerMayCallTheFixtureAndReleasedStallsAnswer) {
+  HttpsFixture server;
+  server.SetHandler([&server](const testing_support::RecordedRequest& r) {
+    testing_support::HttpsReply reply;
+    reply.body = r.path + " #" + std::to_string(server.RequestCount());
+    reply.mode = r.path == "/hold" ? HttpsMode::Stall : HttpsMode::Normal;
+    return reply;
+  });
+  auto client = ClientFor(server, HttpsFixture::CaFile());
+  auto first = client->Get("/a");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->body, "/a #1");
+  std::thread releaser([&] {
+    ASSERT_TRUE(server.WaitForRequests(2));
+    server.ReleaseStalls();
+  });
+  auto held = client->Get("/hold");
+  releaser.join();
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->body, "/hold #2");
+}

@@ -6,9 +6,12 @@
 #include <thread>
 
 #include "engine/net/WebRequests.h"
+#include "engine/device/DataFolder.h"
+#include "engine/settings/GameSettings.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/HttpsFixture.h"
 #include "tests/support/StepUntil.h"
+#include "tests/support/TempFolder.h"
 
 using engine::WebRequest;
 using engine::WebResponse;
@@ -107,6 +110,31 @@ TEST(WebRequests, DefaultCaFileIsUsedWhenTheRequestNamesNone) {
   EXPECT_TRUE(SendAndWait(world, request).Ok());
 }
 
+TEST(WebRequests, CaFileComesFromTheNetCaFileSetting) {
+  HttpsFixture server;
+  testing_support::TempFolder data;  // no override file from the developer's own data folder
+  engine::SetDataFolder(data.path);
+  struct Case {
+    const char* name;
+    std::filesystem::path ca;
+    bool ok;
+  };
+  const Case cases[] = {{"the fixture's CA", HttpsFixture::CaFile(), true},
+                        {"another CA", HttpsFixture::OtherCaFile(), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("VEXA_NET_CA_FILE", c.ca.c_str(), 1);
+    engine::GameSettings::ResetGlobal();
+    testing_support::HeadlessWorld world;
+    WebRequest request = To(server);
+    request.caFile.clear();
+    EXPECT_EQ(SendAndWait(world, request).Ok(), c.ok);
+  }
+  unsetenv("VEXA_NET_CA_FILE");
+  engine::GameSettings::ResetGlobal();
+  engine::ResetDataFolder();
+}
+
 TEST(WebRequests, PostCarriesBodyAndHeadersAndCompletesOnTheMainThreadDuringAFrame) {
   testing_support::HeadlessWorld world;
   HttpsFixture server;
@@ -134,6 +162,21 @@ TEST(WebRequests, PostCarriesBodyAndHeadersAndCompletesOnTheMainThreadDuringAFra
   EXPECT_EQ(got.body, request.body);
   EXPECT_EQ(got.Header("content-type"), "application/json");
   EXPECT_EQ(got.Header("x-batch"), "3");
+}
+
+TEST(WebRequests, RedirectIsFollowedToTheFinalAnswer) {
+  testing_support::HeadlessWorld world;
+  HttpsFixture server;
+  testing_support::HttpsReply moved;
+  moved.status = 302;
+  moved.headers = {{"Location", "/final"}};
+  server.QueueReply(moved);
+  server.SetReply(200, "here");
+  const WebResponse r = SendAndWait(world, To(server, "/start"));
+  EXPECT_TRUE(r.Ok());
+  EXPECT_EQ(r.body, "here");
+  ASSERT_EQ(server.RequestCount(), 2u);
+  EXPECT_EQ(server.Requests()[1].path, "/final");
 }
 
 TEST(WebRequests, AbortEndsAStalledRequestWithAborted) {

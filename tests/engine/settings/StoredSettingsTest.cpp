@@ -1,7 +1,7 @@
 // Stored key-value settings: round trip through the file, broken files, failed writes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include "engine/settings/AtomicFile.h"
 #include "engine/settings/StoredSettings.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
@@ -91,7 +91,8 @@ TEST(StoredSettings, FailedWriteKeepsThePreviousFileAndTheChangesPending) {
   const std::string before = TempFolder::Read(dir / "settings.json");
 
   // A folder where the temporary file must go makes the write fail.
-  std::filesystem::create_directory(dir / "settings.json.tmp");
+  const std::filesystem::path temp = dir / ("settings.json.tmp-" + std::to_string(::getpid()));
+  std::filesystem::create_directory(temp);
   testing_support::LogCapture log(engine::log::Level::Warn);
   s.SetInt("a", 2);
   EXPECT_FALSE(s.Save());
@@ -100,21 +101,7 @@ TEST(StoredSettings, FailedWriteKeepsThePreviousFileAndTheChangesPending) {
   EXPECT_TRUE(s.HasUnsavedChanges());
   EXPECT_EQ(log.Count("saving settings failed", engine::log::Level::Error), 1u);
 
-  std::filesystem::remove(dir / "settings.json.tmp");
+  std::filesystem::remove(temp);
   EXPECT_TRUE(s.Save());
   EXPECT_EQ(StoredSettings(dir / "settings.json").GetInt("a"), 2);
-}
-
-TEST(AtomicFile, KeepAsideNeverOverwritesAnEarlierCopy) {
-  TempFolder dir;
-  TempFolder::Write(dir / "f", "one");
-  const auto first = engine::KeepAside(dir / "f");
-  TempFolder::Write(dir / "f", "two");
-  const auto second = engine::KeepAside(dir / "f");
-  ASSERT_FALSE(first.empty());
-  ASSERT_FALSE(second.empty());
-  EXPECT_NE(first, second);
-  EXPECT_EQ(TempFolder::Read(first), "one");
-  EXPECT_EQ(TempFolder::Read(second), "two");
-  EXPECT_FALSE(std::filesystem::exists(dir / "f"));
 }

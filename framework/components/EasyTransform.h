@@ -1,5 +1,5 @@
-// A general-purpose node animator: follow and face a target, spin, and ping-pong the scale and
-// an alpha group's alpha, on the engine callback its UpdateType names.
+// A general-purpose node animator: follow a node, face a node, spin, and ping-pong the scale
+// and an alpha group's alpha.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -12,12 +12,13 @@ class AlphaGroup;
 
 namespace Lumo {
 
+/// Which engine call drives an animator.
 enum class UpdateType { UPDATE = 0, FIXED_UPDATE = 1, LATE_UPDATE = 2 };
 
 class EasyTransform : public engine::Component {
  public:
   bool IsManualUpdate = false;
-  /// Scale and fade use the framework's scaled time (Ez::TimeMod) rather than the engine's.
+  /// Scale and fade use the framework's scaled time (Ez::TimeMod) rather than the engine's frame time.
   bool IsTimeScale = true;
   UpdateType updateType = UpdateType::UPDATE;
   engine::Handle<engine::Node> FollowTarget;
@@ -32,22 +33,28 @@ class EasyTransform : public engine::Component {
   engine::Vec3 ScaleTo{1};
   float ScaleTime = 1;
   float ScaleTimer = 0;
+  /// Ping-pong the alpha of the alpha group on the same node (switched off without one).
   bool IsFade = false;
+  /// Found on the same node when the animator starts.
   engine::Handle<engine::AlphaGroup> canvasGroup;
   float FadeFrom = 0;
   float FadeTo = 1;
   float FadeTime = 1;
   float FadeTimer = 0;
 
-  /// One step, as the chosen callback would run it.
+  /// One step of the animation, whatever IsManualUpdate says.
   void ManualUpdate();
+
   void OnStart() override;
   void OnFrame() override;
   void OnStep() override;
   void OnAfterFrame() override;
 
  private:
-  void Step(bool fixed);
+  void Step(float dt, float plainDt);
+  engine::Vec3 euler{0};
+  engine::Quat lastSet{1, 0, 0, 0};
+  bool eulerKnown = false;
 };
 
 }  // namespace Lumo
