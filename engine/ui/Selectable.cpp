@@ -15,7 +15,11 @@ void Selectable::OnPointerExit(const PointerEvent&) { hovered = false; }
 
 void Selectable::OnFrame() {
   if (!tint) return;
-  auto* g = GetComponent<UiGraphic>();
+  if (!graphicLooked || graphic.Get() == nullptr) {
+    graphic = GetComponent<UiGraphic>();
+    graphicLooked = true;
+  }
+  UiGraphic* g = graphic.Get();
   if (g == nullptr) return;
   g->tint = !IsInteractable() ? colors.disabled : pressed ? colors.pressed : hovered ? colors.highlighted : colors.normal;
 }

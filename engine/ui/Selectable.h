@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
@@ -59,6 +60,9 @@ class Selectable : public Component, public PointerHandler {
  private:
   bool pressed = false;
   bool hovered = false;
+  // The graphic on the same node, found on first use.
+  Handle<UiGraphic> graphic;
+  bool graphicLooked = false;
 };
 
 }  // namespace engine
