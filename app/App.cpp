@@ -13,6 +13,7 @@
 #include "app/NorvoBridge.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/Device.h"
+#include "engine/settings/StoredSettings.h"
 #include "framework/RegisterFrameworkComponents.h"
 #include "norvo/NorvoApp.h"
 
@@ -41,6 +42,7 @@ int RunApp(const AppOptions& options) {
   norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::BeforeSplash);
 
   engine::World world;
+  world.GetSystem<engine::StoredSettingsSaver>();
   engine::RegisterCameraComponents();
   engine::Presentation presentation;
   engine::PresentationSettings shown;
