@@ -73,7 +73,8 @@ void SaveStore::Load() {
         problem = "value '" + key + "' is not a typed entry";
         break;
       }
-      const auto& [type, v] = *entry.items().begin();
+      const std::string type = entry.begin().key();
+      const nlohmann::json& v = entry.begin().value();
       if (type == "int" && IsInt32(v)) {
         loaded[key] = v.get<int32_t>();
       } else if (type == "bool" && v.is_boolean()) {
