@@ -32,6 +32,12 @@ std::filesystem::path DataFolder() {
   return chosen;
 }
 
+std::filesystem::path DataFolderPath() {
+  std::lock_guard lock(folderLock);
+  if (chosen.empty()) chosen = FromEnvironment();
+  return chosen;
+}
+
 void SetDataFolder(std::filesystem::path folder) {
   std::lock_guard lock(folderLock);
   chosen = std::filesystem::absolute(folder);

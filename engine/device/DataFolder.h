@@ -9,6 +9,8 @@ namespace engine {
 /// Any thread. The data folder, created on first use. Falls back to ./vexa-data when neither
 /// XDG_DATA_HOME nor HOME is set.
 std::filesystem::path DataFolder();
+/// The same path without creating it (for readers that only look for a file there).
+std::filesystem::path DataFolderPath();
 /// Call before anything reads or writes stored data (the app does it for `--data-dir`).
 void SetDataFolder(std::filesystem::path folder);
 /// Forgets SetDataFolder, so the next DataFolder() looks at the environment again (tests).

@@ -178,7 +178,7 @@ GameSettings& GameSettings::Global() {
   if (global == nullptr) {
     Sources sources;
     sources.defaults = ContentPath("config/settings.json");
-    sources.overrides = DataFolder() / "config.json";
+    sources.overrides = DataFolderPath() / "config.json";
     global = std::make_unique<GameSettings>(sources);
   }
   return *global;

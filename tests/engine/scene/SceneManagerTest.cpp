@@ -101,7 +101,9 @@ TEST_F(SceneManagerTest, LoadByNameReplacesTheSceneKeepsKeptNodesAndCallsHooks) 
 
 TEST_F(SceneManagerTest, LoadAskedForInsideAFrameIsAppliedAtTheEndOfThatFrame) {
   ASSERT_TRUE(Scenes().LoadScene("Splash"));
-  auto* switcher = world->CreateNode("Switcher")->AddComponent<SceneSwitcher>();
+  engine::Node* node = world->CreateNode("Switcher");
+  world->KeepAcrossScenes(node);  // so it can still be read after the change
+  auto* switcher = node->AddComponent<SceneSwitcher>();
   switcher->target = "Game";
   world.Step();
   EXPECT_EQ(switcher->activeAfterCall, "Splash");
