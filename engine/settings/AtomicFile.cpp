@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 
 namespace engine {
 namespace {
@@ -60,24 +59,6 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view d
   }
   SyncFolder(target.parent_path());
   return true;
-}
-
-std::filesystem::path KeepAside(const std::filesystem::path& file) {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-  std::filesystem::path aside = file;
-  aside += std::string(".bad-") + stamp;
-  std::error_code ec;
-  for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-    aside = file;
-    aside += std::string(".bad-") + stamp + "-" + std::to_string(n);
-  }
-  std::filesystem::rename(file, aside, ec);
-  if (ec) return {};
-  return aside;
 }
 
 }  // namespace engine

@@ -6,13 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/AtomicFile.h"  // KeepAside
+
 namespace engine {
 
 /// Writes `data` to `target` atomically. On failure returns false with `error` set, and the
 /// previous file (if any) is untouched. The temporary file is `target` + ".tmp".
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view data, std::string& error);
-/// Renames `file` to "<name>.bad-<UTC date and time>[-n]" beside it; returns the new path, or
-/// "" when it could not be moved.
-std::filesystem::path KeepAside(const std::filesystem::path& file);
 
 }  // namespace engine

@@ -27,12 +27,15 @@ class DataTable {
   static engine::Task<std::vector<T>> GetListData() {
     if (!listData.empty()) co_return listData;
     if (loading) {
-      co_await engine::Until([] { return !loading; });
+      // Named awaitables throughout: g++ 12 may destroy owning temporaries of a co_await twice.
+      engine::Until loaded([] { return !loading; });
+      co_await loaded;
       co_return listData;
     }
     LoadGuard guard;
     listData.clear();
-    std::optional<std::string> text = co_await ManagerAsset::LoadTextAsync(T::kTypeName);
+    engine::Task<std::optional<std::string>> load = ManagerAsset::LoadTextAsync(T::kTypeName);
+    std::optional<std::string> text = co_await load;
     if (!text) {
       engine::log::Error("data", "table {} could not be loaded; it stays empty until the next try", T::kTypeName);
     } else if (auto records = JsonHelper::GetJsonList<T>(*text)) {
@@ -43,7 +46,8 @@ class DataTable {
 
   /// The first record in file order with this id, or nothing.
   static engine::Task<std::optional<T>> GetData(int32_t id) {
-    const std::vector<T> list = co_await GetListData();
+    engine::Task<std::vector<T>> load = GetListData();
+    const std::vector<T> list = co_await load;
     for (const T& record : list) {
       if (record.ID == id) co_return record;
     }

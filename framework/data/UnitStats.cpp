@@ -8,7 +8,8 @@
 namespace Lumo {
 
 engine::Task<bool> UnitStats::Init(int32_t id) {
-  std::optional<DataUnit> row = co_await DataUnit::GetData(id);
+  engine::Task<std::optional<DataUnit>> load = DataUnit::GetData(id);
+  std::optional<DataUnit> row = co_await load;
   if (!row) {
     engine::log::Error("data", "no DataUnit row with ID {}; the unit cannot start", id);
     co_return false;

@@ -6,7 +6,8 @@
 namespace Lumo {
 
 engine::Task<bool> WeaponStats::Init(int32_t id) {
-  std::optional<DataWeapon> row = co_await DataWeapon::GetData(id);
+  engine::Task<std::optional<DataWeapon>> load = DataWeapon::GetData(id);
+  std::optional<DataWeapon> row = co_await load;
   if (!row) {
     engine::log::Error("data", "no DataWeapon row with ID {}; the weapon cannot start", id);
     co_return false;

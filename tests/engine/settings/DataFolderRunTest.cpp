@@ -50,7 +50,7 @@ TEST(DataFolderRun, RunLeavesItsSettingsFileAndGarbageIsKeptAside) {
   EXPECT_EQ(RunOnce(dir.path), 1);  // empty settings after the broken file
   size_t keptAside = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
-    if (e.path().filename().string().find(".bad-") != std::string::npos) ++keptAside;
+    if (e.path().filename().string().find(".corrupt-") != std::string::npos) ++keptAside;
   }
   EXPECT_EQ(keptAside, files.size());
   EXPECT_EQ(RunOnce(dir.path), 2);  // the new file is sound
