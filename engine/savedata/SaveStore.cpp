@@ -46,61 +46,50 @@ void SaveStore::RemoveStaleTemporaries() const {
   }
 }
 
+std::string SaveStore::Parse(const std::string& text, std::map<std::string, Value>& loaded) {
+  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  if (root.is_discarded()) return text.empty() ? "the file is empty" : "not valid JSON (truncated?)";
+  if (!root.is_object() || !root.contains("format") || root["format"] != kFormat || !root.contains("values") ||
+      !root["values"].is_object()) {
+    return "not a save file";
+  }
+  if (!root.contains("version") || !root["version"].is_number_integer() || root["version"].get<int>() > kVersion) {
+    return "unknown save version";
+  }
+  for (const auto& [key, entry] : root["values"].items()) {
+    if (!entry.is_object() || entry.size() != 1) return "value '" + key + "' is not a typed entry";
+    const std::string type = entry.begin().key();
+    const nlohmann::json& v = entry.begin().value();
+    if (type == "int" && IsInt32(v)) {
+      loaded[key] = v.get<int32_t>();
+    } else if (type == "bool" && v.is_boolean()) {
+      loaded[key] = v.get<bool>();
+    } else if (type == "float" && v.is_number()) {
+      loaded[key] = v.get<float>();
+    } else if (type == "ints" && v.is_array()) {
+      std::vector<int32_t> list;
+      for (const auto& item : v) {
+        if (!IsInt32(item)) return "value '" + key + "' is not a list of 32-bit integers";
+        list.push_back(item.get<int32_t>());
+      }
+      loaded[key] = std::move(list);
+    } else if (type == "record" && v.is_object()) {
+      loaded[key] = v;
+    } else {
+      return "value '" + key + "' has a bad " + type + " entry";
+    }
+  }
+  return {};
+}
+
 void SaveStore::Load() {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
   std::string text;
-  std::string error;
-  if (!ReadTextFile(file, text, error)) {
-    // Unreadable is not the same as broken: leave the file where it is for the next run.
-    log::Error(kCategory, "cannot read the save file, starting from the defaults: {}", error);
-    return;
-  }
-
-  std::map<std::string, Value> loaded;
   std::string problem;
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    problem = text.empty() ? "the file is empty" : "not valid JSON (truncated?)";
-  } else if (!root.is_object() || !root.contains("format") || root["format"] != kFormat ||
-             !root.contains("values") || !root["values"].is_object()) {
-    problem = "not a save file";
-  } else if (!root.contains("version") || !root["version"].is_number_integer() || root["version"].get<int>() > kVersion) {
-    problem = "unknown save version";
-  } else {
-    for (const auto& [key, entry] : root["values"].items()) {
-      if (!entry.is_object() || entry.size() != 1) {
-        problem = "value '" + key + "' is not a typed entry";
-        break;
-      }
-      const std::string type = entry.begin().key();
-      const nlohmann::json& v = entry.begin().value();
-      if (type == "int" && IsInt32(v)) {
-        loaded[key] = v.get<int32_t>();
-      } else if (type == "bool" && v.is_boolean()) {
-        loaded[key] = v.get<bool>();
-      } else if (type == "float" && v.is_number()) {
-        loaded[key] = v.get<float>();
-      } else if (type == "ints" && v.is_array()) {
-        std::vector<int32_t> list;
-        for (const auto& item : v) {
-          if (!IsInt32(item)) break;
-          list.push_back(item.get<int32_t>());
-        }
-        if (list.size() != v.size()) {
-          problem = "value '" + key + "' is not a list of 32-bit integers";
-          break;
-        }
-        loaded[key] = std::move(list);
-      } else if (type == "record" && v.is_object()) {
-        loaded[key] = v;
-      } else {
-        problem = "value '" + key + "' has a bad " + type + " entry";
-        break;
-      }
-    }
-  }
-
+  std::map<std::string, Value> loaded;
+  // A file that cannot be read goes aside too, so the next change does not write over it.
+  if (ReadTextFile(file, text, problem)) problem = Parse(text, loaded);
   if (problem.empty()) {
     values = std::move(loaded);
     return;

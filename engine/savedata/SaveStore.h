@@ -60,6 +60,8 @@ class SaveStore {
   using Value = std::variant<int32_t, bool, float, std::vector<int32_t>, nlohmann::json>;
 
   void Load();
+  /// "" with `loaded` filled, or what is wrong with the text.
+  static std::string Parse(const std::string& text, std::map<std::string, Value>& loaded);
   void RemoveStaleTemporaries() const;
   void Put(const std::string& key, Value value);
   void Write();

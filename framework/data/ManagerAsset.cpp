@@ -45,7 +45,8 @@ bool ManagerAsset::IsExist(const std::string& key, const std::string& type) {
   if (Holds(listNot, key)) return false;
   if (Holds(listKey, key)) return true;
   engine::World* world = engine::World::Current();
-  const bool found = world != nullptr && world->GetSystem<engine::ContentCatalog>().Exists(key, type);
+  if (world == nullptr) return false;  // nobody to ask: no answer to keep either
+  const bool found = world->GetSystem<engine::ContentCatalog>().Exists(key, type);
   (found ? listKey : listNot).push_back(key);
   return found;
 }

@@ -113,6 +113,19 @@ TEST(SaveStoreTest, BrokenFileGivesDefaultsIsKeptAsideAndReportedOnce) {
   }
 }
 
+TEST(SaveStoreTest, UnreadableFileIsMovedAsideRatherThanWrittenOver) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder / SaveStore::kFileName / "inside");  // cannot be read as a file
+  testing_support::LogCapture log;
+  SaveStore store(folder.path);
+  ASSERT_FALSE(store.KeptAside().empty());
+  EXPECT_TRUE(std::filesystem::exists(store.KeptAside() / "inside"));
+  EXPECT_EQ(log.Count("broken", engine::log::Level::Error), 1u);
+  store.SetInt("SOUND", 0);
+  EXPECT_TRUE(store.Saved());
+  EXPECT_EQ(SaveStore(folder.path).GetInt("SOUND", 1), 0);
+}
+
 TEST(SaveStoreTest, SaveCutOffBeforeItsRenameLeavesThePreviousSave) {
   TempFolder folder;
   {
