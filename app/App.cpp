@@ -14,7 +14,10 @@
 #include "engine/device/DataFolder.h"
 #include "engine/device/Device.h"
 #include "engine/settings/StoredSettings.h"
+#include "engine/savedata/SaveStore.h"
 #include "framework/RegisterFrameworkComponents.h"
+#include "framework/data/GlobalData.h"
+#include "framework/data/RegisterDataComponents.h"
 #include "norvo/NorvoApp.h"
 
 namespace vexa {
@@ -32,6 +35,9 @@ int RunApp(const AppOptions& options) {
     engine::SetDataFolder(options.dataDir);
   }
   engine::Device::SetHeadless(options.headless);
+  Lumo::RegisterDataComponents();
+  // The player's stored state lives in the data folder for the whole run.
+  Lumo::GlobalData::UseStore(std::make_shared<engine::SaveStore>(engine::DataFolder()));
 
   // The publisher SDK starts with the app, before the first scene, and stops after the game.
   NorvoBridgeHost norvoHost;
