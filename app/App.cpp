@@ -18,7 +18,11 @@
 #include "engine/window/WindowSystem.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/Device.h"
+#include "engine/settings/StoredSettings.h"
+#include "engine/savedata/SaveStore.h"
 #include "framework/RegisterFrameworkComponents.h"
+#include "framework/data/GlobalData.h"
+#include "framework/data/RegisterDataComponents.h"
 #include "norvo/NorvoApp.h"
 
 namespace vexa {
@@ -38,6 +42,9 @@ int RunApp(const AppOptions& options) {
     engine::SetDataFolder(options.dataDir);
   }
   engine::Device::SetHeadless(options.headless);
+  Lumo::RegisterDataComponents();
+  // The player's stored state lives in the data folder for the whole run.
+  Lumo::GlobalData::UseStore(std::make_shared<engine::SaveStore>(engine::DataFolder()));
 
   // The publisher SDK starts with the app, before the first scene, and stops after the game.
   NorvoBridgeHost norvoHost;
@@ -48,6 +55,7 @@ int RunApp(const AppOptions& options) {
   norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::BeforeSplash);
 
   engine::World world;
+  world.GetSystem<engine::StoredSettingsSaver>();
   engine::RegisterCameraComponents();
   engine::Presentation presentation;
   engine::PresentationSettings shown;

@@ -4,6 +4,11 @@
 //   Task<int> Count() { co_await NextFrame(); co_return 3; }
 //
 // A Task is lazy: it runs when awaited (inside another routine or task) or started by a component.
+//
+// g++ 12 destroys a temporary that owns something (a lambda capturing a shared_ptr, a string)
+// twice when it stands inside a co_await expression. Name such things first:
+//   auto ready = [door] { return door->IsOpen(); };   co_await Until(ready);
+// The engine's own awaitables survive it: their owning members are emptied before they go.
 #pragma once
 
 #include <atomic>

@@ -47,20 +47,20 @@ TEST_F(MainThreadDispatcherTest, ActionsFromManyThreadsRunOnTheMainThreadTwoFram
 }
 
 TEST_F(MainThreadDispatcherTest, ProducersRacingTheDrainLoseNothing) {
-  std::atomic<bool> stop{false};
+  constexpr int kItems = 5000;
   std::atomic<int> sent{0};
   int ran = 0;
   std::thread producer([&] {
-    while (!stop.load()) {
+    for (int i = 0; i < kItems; ++i) {
       MainThreadDispatcher::Enqueue([&ran] { ++ran; });
       sent++;
     }
   });
-  for (int i = 0; i < 200; ++i) Frame(0.01);
-  stop = true;
+  // Drain while the producer is still adding; bounded by frames, not by time.
+  for (int frame = 0; frame < 10000 && (sent.load() < kItems || ran < kItems); ++frame) Frame(0.01);
   producer.join();
   for (int i = 0; i < 4; ++i) Frame(0.01);
-  EXPECT_EQ(ran, sent.load());
+  EXPECT_EQ(ran, kItems);
 }
 
 TEST_F(MainThreadDispatcherTest, GameTimeWaitsAndValueForms) {

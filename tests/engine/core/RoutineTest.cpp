@@ -198,3 +198,31 @@ TEST_F(RoutineFixture, FailingRoutineIsLoggedAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+Completion<int> pendingCompletion;
+
+Completion<int> PendingCompletion() { return pendingCompletion; }
+
+TEST_F(RoutineFixture, AwaitablesThatOwnStateAreDestroyedOnce) {
+  auto shared = std::make_shared<int>(3);
+  int seen = 0;
+  pendingCompletion = Completion<int>();
+  host->StartRoutine([](std::shared_ptr<int> p, int& s) -> Routine {
+    // Conditions that own state are named first: g++ 12 destroys a lambda temporary inside a
+    // co_await expression twice.
+    auto isThree = [p] { return *p == 3; };
+    co_await Until(isThree);
+    auto isFour = [p] { return *p == 4; };
+    co_await While(isFour);
+    s = co_await PendingCompletion();
+  }(shared, seen));
+  world.Step(2);
+  pendingCompletion.SetResult(5);
+  world.Step(2);
+  EXPECT_EQ(seen, 5);
+  EXPECT_EQ(shared.use_count(), 1);  // every copy the awaiters held is gone, and only once
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// Assets and scenes by content key: existence checks cached for the run, asynchronous loads
+// with download progress, and dependency preloads.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace Lumo {
+
+/// Bytes downloaded, bytes in all, percent (truncated).
+using DownloadProgress = std::function<void(int64_t downloaded, int64_t total, int percent)>;
+
+/// A loaded asset: its key, the catalogue's type for it, its file and its text.
+struct Asset {
+  std::string key;
+  std::string type;
+  std::filesystem::path file;
+  std::string text;
+};
+
+/// Main thread only; the content comes from the current world's content catalogue. The
+/// asynchronous calls take their keys by value: they run after the caller's statement ends.
+class ManagerAsset {
+ public:
+  /// Keys known to exist, and known not to; both only grow during the run.
+  static inline std::vector<std::string> listKey;
+  static inline std::vector<std::string> listNot;
+  /// Shows a short message (the toast manager plugs in here); without it the message is logged.
+  static inline std::function<void(const std::string& message, float seconds)> actShowToast;
+
+  /// Whether the catalogue knows `key` with `type` ("" for any). The answer is kept per key,
+  /// whatever the type asked the first time.
+  static bool IsExist(const std::string& key, const std::string& type);
+  /// The asset of key `str`, or nothing when it cannot be loaded (the reason is logged).
+  static engine::Task<std::optional<Asset>> LoadAssetAsync(std::string str, DownloadProgress actDownloading = {});
+  /// The text of the asset of key `key`, or nothing.
+  static engine::Task<std::optional<std::string>> LoadTextAsync(std::string key);
+  /// Loads the scene of key `str` in place of the open scene and activates it when built. On
+  /// failure it shows "NETWORK ERROR!" for 3 seconds. `done` (may be empty) gets the outcome.
+  static void LoadSceneAsync(const std::string& str, DownloadProgress actDownloading = {},
+                             std::function<void(bool ok)> done = {});
+  /// Downloads what the key needs without loading it; true when everything is at hand.
+  static engine::Task<bool> PreLoadAsset(std::string str, DownloadProgress actDownloading = {});
+
+  /// Forgets the existence caches (tests; a new catalogue).
+  static void ClearCaches();
+};
+
+}  // namespace Lumo
