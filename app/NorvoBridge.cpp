@@ -2,6 +2,8 @@
 #include "app/NorvoBridge.h"
 
 #include <clocale>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,7 +75,12 @@ std::optional<std::string> NorvoBridgeHost::Setting(std::string_view key) {
   const engine::GameSettings& settings = engine::GameSettings::Global();
   const std::string k(key);
   if (!settings.Has(k)) return std::nullopt;
-  return settings.GetString(k);
+  // The SDK reads every setting as text; numbers and switches are written the way JSON has them.
+  constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+  const double number = settings.GetNumber(k, kNotANumber);
+  if (!std::isnan(number)) return fmt::format("{}", number);
+  if (settings.GetBool(k, false) != settings.GetBool(k, true)) return settings.GetString(k);
+  return settings.GetBool(k) ? "true" : "false";
 }
 
 void NorvoBridgeHost::DebugConsole(norvo::NLogLevel level, const std::string& text) {
