@@ -20,6 +20,7 @@
 #include "engine/device/Device.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/savedata/SaveStore.h"
+#include "engine/scene/LoadSceneOnStart.h"
 #include "framework/RegisterFrameworkComponents.h"
 #include "framework/data/GlobalData.h"
 #include "framework/data/RegisterDataComponents.h"
@@ -43,6 +44,7 @@ int RunApp(const AppOptions& options) {
   }
   engine::Device::SetHeadless(options.headless);
   Lumo::RegisterDataComponents();
+  engine::RegisterSceneComponents();
   // The player's stored state lives in the data folder for the whole run.
   Lumo::GlobalData::UseStore(std::make_shared<engine::SaveStore>(engine::DataFolder()));
 

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Content.h"
 #include "engine/core/World.h"
+#include "engine/scene/LoadSceneOnStart.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/LogCapture.h"
@@ -182,4 +183,15 @@ TEST_F(SceneManagerTest, SceneChangedElsewhereBeforeActivationFailsTheAsyncLoad)
   StepUntil(world, [&] { return load->IsDone(); });
   EXPECT_EQ(world->ActiveScene().Name(), "Load");
   EXPECT_TRUE(load->Failed());
+}
+
+TEST_F(SceneManagerTest, LoadSceneOnStartHandsOverToTheNamedScene) {
+  engine::RegisterSceneComponents();
+  TempFolder::Write(content / "scenes/Boot.json",
+                    R"({"name":"Boot","nodes":[{"name":"Boot","components":[{"type":"LoadSceneOnStart","scene":"Game"}]}]})");
+  ASSERT_TRUE(Scenes().LoadScene("Boot"));
+  EXPECT_EQ(world->ActiveScene().Name(), "Boot");
+  world.Step(1, 0.01);  // starts in this frame, and the change lands at its end
+  EXPECT_EQ(world->ActiveScene().Name(), "Game");
+  EXPECT_NE(world->FindNode("GameRoot"), nullptr);
 }
