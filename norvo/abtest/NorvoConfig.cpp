@@ -1,0 +1,64 @@
+// Typed configuration records and the A/B test string.
+#include "norvo/abtest/NorvoConfig.h"
+
+namespace norvo {
+
+std::mutex NorvoConfig::cacheLock;
+std::map<std::type_index, std::any> NorvoConfig::cache;
+std::mutex NorvoConfig::locker;
+ExecState NorvoConfig::updateState = ExecState::NotStarted;
+std::optional<std::string> NorvoConfig::abTestingString;
+
+namespace {
+
+std::string InvariantText(const nlohmann::ordered_json& v) {
+  return v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+}  // namespace
+
+std::string NorvoConfig::AbTestingString() {
+  std::lock_guard guard(locker);
+  if (!abTestingString) {
+    std::string s;
+    const nlohmann::ordered_json testing = NConfigRepo::TestingConfigs();
+    for (const auto& [key, value] : testing.items()) s += key + ":" + InvariantText(value) + "_";
+    if (!s.empty()) s.pop_back();
+    abTestingString = std::move(s);
+  }
+  return *abTestingString;
+}
+
+ExecState NorvoConfig::UpdateFromNet() {
+  std::lock_guard guard(locker);
+  return updateState;
+}
+
+void NorvoConfig::SetUpdateFromNet(ExecState state) {
+  std::lock_guard guard(locker);
+  updateState = state;
+}
+
+void NorvoConfig::ApplyUpdate(const ConfigResponse& answer) {
+  {
+    std::lock_guard guard(locker);
+    updateState = ExecState::Succeed;
+    abTestingString.reset();
+    NConfigRepo::Save(answer);
+  }
+  ClearCache();
+}
+
+void NorvoConfig::ClearCache() {
+  std::lock_guard guard(cacheLock);
+  cache.clear();
+}
+
+void NorvoConfig::Reset() {
+  ClearCache();
+  std::lock_guard guard(locker);
+  updateState = ExecState::NotStarted;
+  abTestingString.reset();
+}
+
+}  // namespace norvo

@@ -1,0 +1,4 @@
+// The SDK core pieces the log model reads.
+#pragma once
+
+#include "norvo/analytics/detail/CoreSeam.h"
