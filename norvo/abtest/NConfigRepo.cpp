@@ -3,7 +3,8 @@
 
 #include <mutex>
 
-#include "norvo/analytics/detail/Core.h"
+#include "norvo/core/NDataPool.h"
+#include "norvo/core/NorvoLog.h"
 
 namespace norvo {
 namespace {

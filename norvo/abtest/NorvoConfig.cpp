@@ -3,8 +3,6 @@
 
 namespace norvo {
 
-std::mutex NorvoConfig::cacheLock;
-std::map<std::type_index, std::any> NorvoConfig::cache;
 std::mutex NorvoConfig::locker;
 ExecState NorvoConfig::updateState = ExecState::NotStarted;
 std::optional<std::string> NorvoConfig::abTestingString;
@@ -49,13 +47,21 @@ void NorvoConfig::ApplyUpdate(const ConfigResponse& answer) {
   ClearCache();
 }
 
-void NorvoConfig::ClearCache() {
-  std::lock_guard guard(cacheLock);
-  cache.clear();
+NConcurrentDict<std::type_index, std::any>& NorvoConfig::Cache() {
+  static NConcurrentDict<std::type_index, std::any> cache;
+  return cache;
 }
+
+NEvent& NorvoConfig::OnUpdateFromNet() {
+  static NEvent event;
+  return event;
+}
+
+void NorvoConfig::ClearCache() { Cache().Clear(); }
 
 void NorvoConfig::Reset() {
   ClearCache();
+  OnUpdateFromNet().Clear();
   std::lock_guard guard(locker);
   updateState = ExecState::NotStarted;
   abTestingString.reset();

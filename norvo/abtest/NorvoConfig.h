@@ -3,7 +3,6 @@
 #pragma once
 
 #include <any>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,7 +12,11 @@
 #include <nlohmann/json.hpp>
 
 #include "norvo/abtest/NConfigRepo.h"
-#include "norvo/analytics/detail/Core.h"
+#include "norvo/core/ExecState.h"
+#include "norvo/core/NEvent.h"
+#include "norvo/core/NorvoLog.h"
+#include "norvo/util/JsonUtil.h"
+#include "norvo/util/NConcurrentDict.h"
 
 namespace norvo {
 
@@ -24,10 +27,8 @@ class NorvoConfig {
   /// T needs a from_json that reads its fields by name and keeps the defaults of missing ones.
   template <class T>
   static std::shared_ptr<const T> Instance() {
-    std::lock_guard guard(cacheLock);
-    auto& slot = cache[std::type_index(typeid(T))];
-    if (!slot.has_value()) slot = std::shared_ptr<const T>(CreateInstance<T>());
-    return std::any_cast<std::shared_ptr<const T>>(slot);
+    auto [made, record] = Cache().ComputeIfAbsent(std::type_index(typeid(T)), [] { return std::any(CreateInstance<T>()); });
+    return std::any_cast<std::shared_ptr<const T>>(record);
   }
 
   template <class T>
@@ -45,21 +46,29 @@ class NorvoConfig {
   /// there are none. Built once and kept until the next update.
   static std::string AbTestingString();
   static ExecState UpdateFromNet();
+  /// Raised on the main thread after a successful update from the network.
+  static NEvent& OnUpdateFromNet();
+  /// One record per record type.
+  static NConcurrentDict<std::type_index, std::any>& Cache();
+
+  /// The network update (worker thread): asks the configuration service, stores its answer,
+  /// drops the kept records and raises OnUpdateFromNet on the main thread. A failure is logged,
+  /// sets the state to Failed and leaves the stored answer in use.
+  static void UpdateFromWeb();
 
   /// Drops every kept record (after an update).
   static void ClearCache();
   /// Forgets the records, the test string and the update state (SDK shutdown).
   static void Reset();
 
- protected:
+ private:
   static void SetUpdateFromNet(ExecState state);
   /// Under the update lock: marks success, drops the test string, stores the answer and drops
   /// the kept records.
   static void ApplyUpdate(const ConfigResponse& answer);
+  /// POSTs the request and reads the reply; throws on any failure.
+  static ConfigResponse Connect(const nlohmann::ordered_json& request);
 
- private:
-  static std::mutex cacheLock;  // guards cache
-  static std::map<std::type_index, std::any> cache;
   static std::mutex locker;  // guards updateState and abTestingString
   static ExecState updateState;
   static std::optional<std::string> abTestingString;

@@ -77,7 +77,7 @@ NRecord BaseNorvoLog::ToDictionary() const {
   WriteOwnFields(out, false);
   WriteFields(*this, CommonFields(), out, false);
 
-  const NDeviceInfo device = NDeviceInfoRepo::Get();
+  const NDeviceInfoValues device = NDeviceInfoRepo::Get();
   using M = MessageDecorator;
   M::PutIfAbsent(out, M::AsDistKey("accountId"), NPlayerInfoRepo::AccountID());
   M::PutIfAbsent(out, M::AsSortKey("installVersion"), NPlayerInfoRepo::InstallVersion());

@@ -35,11 +35,12 @@ NInAppLog::NInAppLog(std::string productId, Decimal localizedPrice, std::string 
   ltvIsoCurrencyCode = ltv.isoCurrencyCode.empty() ? "unknown" : ltv.isoCurrencyCode;
 
   int32_t before = 0;
-  auto after = NDataPool::Instance().Compute<int32_t>("Analytic_SDK_Data_In_App_Count", [&](bool, int32_t n) -> std::optional<int32_t> {
+  auto after = NDataPool::Instance().Compute<int32_t>(NPlayerInfoRepo::InApp::kCount, [&](bool, int32_t n) -> std::optional<int32_t> {
     before = n;
     return n + 1;
   });
   inAppCount = *after;
+  NPlayerInfoRepo::InApp::SetInAppCount(inAppCount);  // keeps the repository's cached count current
   if (before == 0) {
     NPlayerInfoRepo::InApp::SetFirstInAppLv(NPlayerInfoRepo::MaxPassedLevel());
     NPlayerInfoRepo::InApp::SetFirstInAppDate(NDateTime::Utc(NTime::CurrentTimeMillis()));

@@ -14,6 +14,7 @@
 #include "norvo/analytics/NLogOutlet.h"
 #include "norvo/analytics/NSessionFacts.h"
 #include "norvo/analytics/detail/Core.h"
+#include "tests/norvo/TestHost.h"
 
 namespace norvo_test {
 
@@ -46,25 +47,16 @@ class RecordingOutlet : public norvo::NLogOutlet {
   std::vector<std::shared_ptr<norvo::IDataLog>> test;
 };
 
-struct LoggedLine {
-  norvo::NLogLevel level;
-  std::string text;
-};
-
-class LogFixture : public ::testing::Test {
+/// A fresh SDK life (data folder, host, clock) per test, with the log model's own state reset
+/// and a recording transport attached. The SDK is not started: no start-up step runs.
+class LogFixture : public SdkTest {
  protected:
   // 2026-03-10 20:00:00 UTC: already the 11th east of UTC+4.
   static constexpr int64_t kNow = 1773172800000;
 
   void SetUp() override {
+    host->SetNow(kNow);
     ResetStore();
-    norvo::NTime::SetClockForSeam([this] { return now.load(); });
-    norvo::NorvoLogBase::SetSinkForSeam([this](norvo::NLogLevel level, const std::string& text) {
-      std::lock_guard guard(linesLock);
-      lines.push_back({level, text});
-    });
-    norvo::NDeviceInfoRepo::SetForSeam({"com.vexa.game", "android", "1.4.0", "Pixel", "dev-42", "Android OS 14",
-                                        "Pixel 8", 1080, 2400, 420.f, "Adreno", "ARM64", "English", ""});
     norvo::NSessionFacts::SetSource({nullptr, [] { return std::string("session-uid"); }, nullptr});
     outlet = std::make_shared<RecordingOutlet>();
     norvo::NLogOutlet::TakeHeld();
@@ -73,29 +65,25 @@ class LogFixture : public ::testing::Test {
 
   void TearDown() override {
     norvo::NLogOutlet::Attach(nullptr);
-    norvo::NorvoLogBase::SetSinkForSeam(nullptr);
-    norvo::NTime::SetClockForSeam(nullptr);
     norvo::NSessionFacts::SetSource({});
+    norvo::NConfigRepo::Reset();
+    norvo::NorvoConfig::Reset();
   }
 
   /// Forgets every stored value and the loaded configuration: a fresh install.
   static void ResetStore() {
-    norvo::NDataPool::Instance().ClearForSeam();
+    norvo::NDataPool::Instance().Cache().Clear();
+    norvo::NPlayerInfoRepo::Reset();
     norvo::NConfigRepo::Reset();
     norvo::NorvoConfig::Reset();
   }
 
   /// Lines at `level` whose text contains `part`.
-  size_t Count(norvo::NLogLevel level, const std::string& part) const {
-    std::lock_guard guard(linesLock);
-    size_t n = 0;
-    for (const auto& l : lines) n += l.level == level && l.text.find(part) != std::string::npos;
-    return n;
-  }
-  std::vector<LoggedLine> Lines() const {
-    std::lock_guard guard(linesLock);
-    return lines;
-  }
+  size_t Count(norvo::NLogLevel level, const std::string& part) const { return host->Count(part, level); }
+  std::vector<TestHost::Line> Lines() const { return host->Lines(); }
+  void Advance(int64_t millis) { host->Advance(millis); }
+  int64_t Now() const { return host->NowMillis(); }
+
   /// Stores `answer` as the configuration of an earlier launch.
   static void StoreAnswer(const nlohmann::ordered_json& answer) {
     norvo::NDataPool::Instance().Save(norvo::NConfigRepo::kKey, answer);
@@ -103,12 +91,7 @@ class LogFixture : public ::testing::Test {
     norvo::NorvoConfig::Reset();
   }
 
-  std::atomic<int64_t> now{kNow};
   std::shared_ptr<RecordingOutlet> outlet;
-
- private:
-  mutable std::mutex linesLock;  // guards lines
-  std::vector<LoggedLine> lines;
 };
 
 }  // namespace norvo_test

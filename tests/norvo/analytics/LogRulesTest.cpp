@@ -104,8 +104,7 @@ TEST_F(LogRulesTest, DebugLineListsTheConstructorArguments) {
 TEST_F(LogRulesTest, InAppDebugLineMasksTokenAndTransactionId) {
   NInAppLog("gems", *Decimal::Parse("0.99"), "EUR", "shop", "GPA.1234-5678", "secret-token", 3, "card");
   const auto lines = Lines();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.front().text, "<color=#35adcf> NInAppLog : [ gems | 0.99 | EUR | shop | *** | *** | 3 ] </color>");
+  EXPECT_EQ(Count(NLogLevel::Info, "<color=#35adcf> NInAppLog : [ gems | 0.99 | EUR | shop | *** | *** | 3 ] </color>"), 1u);
   for (const auto& l : lines) {
     EXPECT_EQ(l.text.find("GPA.1234"), std::string::npos);
     EXPECT_EQ(l.text.find("secret-token"), std::string::npos);
@@ -176,7 +175,7 @@ TEST_F(LogRulesTest, FunnelStepOutOfOrderIsReportedAndOnlyTheFilteredLogDrops) {
 TEST_F(LogRulesTest, RepeatedFunnelStepKeepsTheFirstTimeAndDropsTheFilteredLog) {
   NFunnelLog("tutorial", "go", 0).Send();
   const auto firstMark = NDataPool::Instance().GetOrDefault<std::string>("tutorial0", "");
-  now += 3'600'000;
+  Advance(3'600'000);
   NFunnelLog("tutorial", "go", 0).Send();
   EXPECT_EQ(outlet->Main().size(), 2u);
   EXPECT_EQ(NDataPool::Instance().GetOrDefault<std::string>("tutorial0", ""), firstMark);
@@ -189,14 +188,14 @@ TEST_F(LogRulesTest, RepeatedFunnelStepKeepsTheFirstTimeAndDropsTheFilteredLog) 
 
 TEST_F(LogRulesTest, FunnelDayIsTheLocalDateOfTheFirstStep) {
   const NFunnelLog first("tutorial", "go", 0);
-  now += 2 * 86'400'000;
+  Advance(2 * 86'400'000);
   const NFunnelLog later("tutorial", "next", 1);
   const std::string expected = NDateTime::Local(kNow).DateString();
   EXPECT_EQ(first.funnelDay, expected);
   EXPECT_EQ(later.funnelDay, expected);
   // A funnel entered past step 0 dates from today's local midnight.
   const NFunnelLog skipped("shop", "open", 1);
-  EXPECT_EQ(skipped.funnelDay, NDateTime::Local(now).DateString());
+  EXPECT_EQ(skipped.funnelDay, NDateTime::Local(Now()).DateString());
 }
 
 TEST_F(LogRulesTest, InAppWithoutCurrencyIsUsdAndFirstPurchaseIsRemembered) {
@@ -209,7 +208,7 @@ TEST_F(LogRulesTest, InAppWithoutCurrencyIsUsdAndFirstPurchaseIsRemembered) {
   EXPECT_EQ(first.inAppLtv.ToString(), "0.99");
 
   NPlayerInfoRepo::SetMaxPassedLevel(8);
-  now += 86'400'000;
+  Advance(86'400'000);
   const NInAppLog second("gems", *Decimal::Parse("2.5"), "USD", "shop", "t2", std::nullopt);
   EXPECT_EQ(second.inAppCount, 2);
   EXPECT_EQ(second.maxInApp.ToString(), "2.5");

@@ -35,7 +35,7 @@ TEST_F(StoredLogTest, RebuiltLogSendsTheRecordOfTheOriginal) {
   for (const auto& original : originals) {
     SCOPED_TRACE(original->ClassName());
     const std::string text = original->ToStored().ToJson();
-    now += 1000;  // rebuilt later, and drawing a new sequence number
+    Advance(1000);  // rebuilt later, and drawing a new sequence number
     auto rebuilt = NLogKinds::FromStored(Json::parse(text));
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(rebuilt->ClassName(), original->ClassName());

@@ -1,0 +1,56 @@
+// The game's settings: every id, key and address it needs. Defaults come from
+// content/config/settings.json; a file "config.json" in the data folder overrides them, and
+// VEXA_* environment variables override both.
+//
+// Keys are dotted paths into the JSON ("net.caFile"). The environment name of a key is VEXA_
+// followed by the key in upper case with '.' and camel-case humps turned into '_'
+// ("net.caFile" -> VEXA_NET_CA_FILE). Only keys that the defaults name can be overridden by the
+// environment. Values are never logged.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class GameSettings {
+ public:
+  struct Sources {
+    std::filesystem::path defaults;  // content/config/settings.json
+    std::filesystem::path overrides; // <data folder>/config.json
+    /// VEXA_* variables to apply; by default the process environment.
+    std::map<std::string, std::string> environment;
+    bool useProcessEnvironment = true;
+  };
+
+  /// Loads the three layers. Broken or missing files give what the other layers say; a broken
+  /// override file is moved aside and reported once.
+  explicit GameSettings(const Sources& sources);
+  /// The settings of the game, loaded on first use from the content folder, the data folder and
+  /// the environment.
+  static GameSettings& Global();
+  /// Drops Global() so the next call loads again (tests, after SetDataFolder).
+  static void ResetGlobal();
+
+  /// Any thread. `fallback` when the key is missing or of another type.
+  std::string GetString(const std::string& key, const std::string& fallback = "") const;
+  double GetNumber(const std::string& key, double fallback = 0) const;
+  int GetInt(const std::string& key, int fallback = 0) const;
+  bool GetBool(const std::string& key, bool fallback = false) const;
+  bool Has(const std::string& key) const;
+
+  /// "net.caFile" -> "VEXA_NET_CA_FILE".
+  static std::string EnvironmentName(const std::string& key);
+
+ private:
+  const nlohmann::json* Find(const std::string& key) const;
+
+  mutable std::mutex valuesLock;  // guards values
+  nlohmann::json values = nlohmann::json::object();
+};
+
+}  // namespace engine

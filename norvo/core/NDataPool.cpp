@@ -1,0 +1,57 @@
+// Loading and saving the SDK's data file.
+#include "norvo/core/NDataPool.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace norvo {
+
+NDataPool::NDataPool() { Load(); }
+
+void NDataPool::ReportUnreadable(const std::string& key, const std::string& error) {
+  CoreLogger::Instance().Warning(fmt::format("Stored value of {} is unreadable, using a fresh one: {}", key, error));
+}
+
+void NDataPool::Load() {
+  auto text = file.Load();  // a missing file is reported by NFile
+  if (!text) return;
+  nlohmann::json root;
+  std::string problem;
+  try {
+    root = nlohmann::json::parse(*text);
+    if (!root.is_object()) problem = "the file does not hold a JSON object";
+  } catch (const std::exception& e) {
+    problem = e.what();
+  }
+  if (!problem.empty()) {
+    // Kept aside, not overwritten: the next stop writes a fresh file beside it.
+    const std::string aside = file.MoveAside();
+    CoreLogger::Instance().Warning(fmt::format("Failed to load file from: {}, {}; {}", file.GetFilePath(), problem,
+                                               aside.empty() ? "it could not be moved aside" : "kept aside as " + aside));
+    return;
+  }
+  for (auto& [key, value] : root.items()) {
+    if (value.is_null()) continue;
+    if (!value.is_string()) {
+      CoreLogger::Instance().Warning(fmt::format("Data file entry {} is not a text and was dropped", key));
+      continue;
+    }
+    cache.Set(key, value.get<std::string>());
+  }
+}
+
+bool NDataPool::SaveFile() {
+  auto entries = cache.Snapshot();
+  std::sort(entries.begin(), entries.end());
+  nlohmann::ordered_json root = nlohmann::ordered_json::object();
+  for (auto& [key, value] : entries) root[key] = value;
+  if (!file.Save(root.dump())) return false;  // NFile reported "Failed to save data to: ..."
+  CoreLogger::Instance().Info("Save Data finished");
+  return true;
+}
+
+void NDataPool::OnPostStop() { SaveFile(); }
+
+}  // namespace norvo

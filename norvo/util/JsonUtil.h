@@ -1,0 +1,47 @@
+// JSON text of the SDK's records, with its fixed settings.
+#pragma once
+
+#include <string>
+#include <type_traits>
+
+#include <nlohmann/json.hpp>
+
+namespace norvo {
+
+/// How the SDK writes JSON. Records that hold interface-typed elements write the concrete type
+/// name into a "$type" member of each such element; date-times (NDateTime) are written as
+/// yyyy-MM-dd HH:mm:sszzz.
+struct JsonSettings {
+  std::string typeMember = "$type";
+  std::string dateFormat = "yyyy-MM-dd HH:mm:sszzz";
+  int indent = -1;  // -1: compact
+};
+
+class JsonUtil {
+ public:
+  static const JsonSettings& Settings();
+
+  template <class T>
+  static std::string ToJson(const T& obj) { return ToJson(obj, Settings()); }
+  template <class T>
+  static std::string ToJson(const T& obj, const JsonSettings& settings) {
+    if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
+      return obj.dump(settings.indent);  // member order is kept
+    } else {
+      return nlohmann::json(obj).dump(settings.indent);
+    }
+  }
+  /// Throws nlohmann::json::exception when the text is not JSON or not a T.
+  template <class T>
+  static T FromJson(const std::string& text) { return FromJson<T>(text, Settings()); }
+  template <class T>
+  static T FromJson(const std::string& text, const JsonSettings&) {
+    if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
+      return nlohmann::ordered_json::parse(text);
+    } else {
+      return nlohmann::json::parse(text).get<T>();
+    }
+  }
+};
+
+}  // namespace norvo

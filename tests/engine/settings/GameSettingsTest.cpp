@@ -1,0 +1,87 @@
+// The game's settings: defaults, the data folder's override file, VEXA_* variables.
+#include <gtest/gtest.h>
+
+#include "engine/core/Content.h"
+#include "engine/settings/GameSettings.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
+
+using engine::GameSettings;
+using testing_support::TempFolder;
+
+namespace {
+constexpr const char* kDefaults = R"({
+  "app": {"packageId": "com.example.default", "version": "1.0"},
+  "net": {"caFile": "", "timeoutSeconds": 30, "retry": true},
+  "ads": {"bannerUnitId": "default-banner", "gap": 1.5}
+})";
+
+GameSettings Make(const TempFolder& dir, std::map<std::string, std::string> env = {}) {
+  GameSettings::Sources s;
+  s.defaults = dir / "settings.json";
+  s.overrides = dir / "config.json";
+  s.environment = std::move(env);
+  s.useProcessEnvironment = false;
+  return GameSettings(s);
+}
+}  // namespace
+
+TEST(GameSettings, EnvironmentNamesFollowTheDottedKey) {
+  EXPECT_EQ(GameSettings::EnvironmentName("net.caFile"), "VEXA_NET_CA_FILE");
+  EXPECT_EQ(GameSettings::EnvironmentName("ads.bannerUnitId"), "VEXA_ADS_BANNER_UNIT_ID");
+  EXPECT_EQ(GameSettings::EnvironmentName("sdk.v2Key"), "VEXA_SDK_V2_KEY");
+}
+
+TEST(GameSettings, OverrideFileThenEnvironmentWinOverTheDefaults) {
+  TempFolder dir;
+  TempFolder::Write(dir / "settings.json", kDefaults);
+  TempFolder::Write(dir / "config.json", R"({"app": {"version": "2.0"}, "ads": {"gap": 3}})");
+  const GameSettings s = Make(dir, {{"VEXA_ADS_BANNER_UNIT_ID", "from-env"},
+                                    {"VEXA_NET_TIMEOUT_SECONDS", "5"},
+                                    {"VEXA_NET_RETRY", "false"},
+                                    {"VEXA_APP_VERSION", "3.0"}});
+  EXPECT_EQ(s.GetString("app.packageId"), "com.example.default");
+  EXPECT_EQ(s.GetString("app.version"), "3.0");   // environment over file over default
+  EXPECT_DOUBLE_EQ(s.GetNumber("ads.gap"), 3);    // file over default
+  EXPECT_EQ(s.GetString("ads.bannerUnitId"), "from-env");
+  EXPECT_EQ(s.GetInt("net.timeoutSeconds"), 5);
+  EXPECT_FALSE(s.GetBool("net.retry", true));
+  EXPECT_EQ(s.GetString("net.missing", "fallback"), "fallback");
+  EXPECT_EQ(s.GetInt("app.packageId", -1), -1);   // another type gives the fallback
+}
+
+TEST(GameSettings, EnvironmentValueOfTheWrongTypeKeepsTheSettingAndLogsNoValue) {
+  TempFolder dir;
+  TempFolder::Write(dir / "settings.json", kDefaults);
+  testing_support::LogCapture log(engine::log::Level::Warn);
+  const GameSettings s = Make(dir, {{"VEXA_NET_TIMEOUT_SECONDS", "soon-secret"}});
+  EXPECT_EQ(s.GetInt("net.timeoutSeconds"), 30);
+  EXPECT_EQ(log.Count("VEXA_NET_TIMEOUT_SECONDS"), 1u);
+  EXPECT_EQ(log.Count("soon-secret"), 0u);
+}
+
+TEST(GameSettings, BrokenOverrideFileIsIgnoredAndKeptAside) {
+  TempFolder dir;
+  TempFolder::Write(dir / "settings.json", kDefaults);
+  TempFolder::Write(dir / "config.json", "{\"app\": ");
+  testing_support::LogCapture log(engine::log::Level::Warn);
+  const GameSettings s = Make(dir);
+  EXPECT_EQ(s.GetString("app.version"), "1.0");
+  EXPECT_FALSE(std::filesystem::exists(dir / "config.json"));
+  EXPECT_EQ(log.Count("is ignored", engine::log::Level::Error), 1u);
+}
+
+TEST(GameSettings, ShippedSettingsFileParsesAndNamesTheEngineKeys) {
+  TempFolder dir;
+  GameSettings::Sources sources;
+  sources.defaults = engine::ContentPath("config/settings.json");
+  sources.useProcessEnvironment = false;
+  testing_support::LogCapture log(engine::log::Level::Warn);
+  const GameSettings s(sources);
+  EXPECT_EQ(log.Lines().size(), 0u);
+  for (const char* key : {"app.packageId", "app.version", "net.caFile", "content.address", "content.catalogue",
+                          "network.checkAddress"}) {
+    SCOPED_TRACE(key);
+    EXPECT_TRUE(s.Has(key));
+  }
+}

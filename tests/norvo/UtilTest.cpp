@@ -1,0 +1,98 @@
+// The SDK's JSON utility, date format, file wrapper, singletons and service list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "norvo/core/INInit.h"
+#include "norvo/core/NServices.h"
+#include "norvo/util/JsonUtil.h"
+#include "norvo/util/NDateTime.h"
+#include "norvo/util/NFile.h"
+#include "norvo/util/NGenerics.h"
+#include "norvo/util/NSingleton.h"
+#include "tests/norvo/TestHost.h"
+
+namespace {
+
+using norvo::NDateTime;
+using norvo_test::SdkTest;
+
+TEST(NDateTimeTest, WritesAndParsesTheFixedFormatWithItsOffset) {
+  // 2024-05-01 03:20:30 UTC shown at +07:00.
+  const NDateTime d{1714533630000, 7 * 60};
+  EXPECT_EQ(d.ToString(), "2024-05-01 10:20:30+07:00");
+  EXPECT_EQ(NDateTime::Parse("2024-05-01 10:20:30+07:00"), d);
+  EXPECT_EQ((NDateTime{1714533630000, -150}.ToString()), "2024-05-01 00:50:30-02:30");
+  EXPECT_EQ(norvo::JsonUtil::ToJson(d), "\"2024-05-01 10:20:30+07:00\"");
+  EXPECT_EQ((norvo::JsonUtil::FromJson<NDateTime>("\"2024-05-01 10:20:30+07:00\"")), d);
+  EXPECT_EQ(d.DateString(), "2024-05-01");
+  EXPECT_EQ(d.StartOfDay().ToString(), "2024-05-01 00:00:00+07:00");
+  for (const char* bad : {"", "2024-13-01", "yesterday", "2024-05-01 10:20:30+7"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(NDateTime::Parse(bad));
+  }
+}
+
+class NFileTest : public SdkTest {};
+
+TEST_F(NFileTest, PathIsBelowDataWithTxtAddedOnceAndFoldersMade) {
+  norvo::NFile::OnStart();
+  EXPECT_EQ(host->Count("NFile init complete", norvo::NLogLevel::Info), 1u);
+  const std::string path = norvo::NFile("Sdk/Data").GetFilePath();
+  EXPECT_EQ(path, (folder / "data" / "Sdk" / "Data.txt").string());
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "data" / "Sdk"));
+  EXPECT_EQ(norvo::NFile("notes.txt").GetFilePath(), (folder / "data" / "notes.txt").string());
+}
+
+TEST_F(NFileTest, SaveLoadAppendAndMissingFileWarns) {
+  norvo::NFile file("f");
+  EXPECT_FALSE(file.Load());
+  EXPECT_EQ(host->Count("Failed to load file from: " + file.GetFilePath(), norvo::NLogLevel::Warning), 1u);
+  ASSERT_TRUE(file.Save("one"));
+  ASSERT_TRUE(file.Append("two"));
+  EXPECT_EQ(file.Load(), "onetwo");
+  ASSERT_TRUE(file.SaveObject(std::vector<int>{1, 2}));
+  EXPECT_EQ(file.Load<std::vector<int>>(), (std::vector<int>{1, 2}));
+  // No temporary file is left beside it.
+  size_t files = 0;
+  for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder / "data")) ++files;
+  EXPECT_EQ(files, 1u);
+  EXPECT_TRUE(file.Delete());
+  EXPECT_FALSE(file.Exists());
+}
+
+struct Counted {
+  Counted() { ++made; }
+  static inline int made = 0;
+};
+
+TEST(NSingletonTest, MakesOneInstanceUntilReset) {
+  Counted::made = 0;
+  Counted* a = &norvo::NSingleton<Counted>::Instance();
+  EXPECT_EQ(a, &norvo::NSingleton<Counted>::Instance());
+  EXPECT_EQ(Counted::made, 1);
+  norvo::NSingleton<Counted>::Reset();
+  norvo::NSingleton<Counted>::Instance();
+  EXPECT_EQ(Counted::made, 2);
+  norvo::NSingleton<Counted>::Reset();
+}
+
+class NGenericsTest : public SdkTest {};
+
+TEST_F(NGenericsTest, ListsServicesInRegistrationOrderAndSkipsOnesThatFail) {
+  auto steps = norvo::NGenerics::GetInstances<norvo::INInit>();
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_EQ(steps[0]->Name(), "NorvoAdvertisingId");
+  EXPECT_EQ(steps[1]->Name(), "NorvoSDKInit");
+  EXPECT_EQ(norvo::NGenerics::GetInstances<norvo::IPioneerService>().size(), 1u);
+  EXPECT_EQ(norvo::NGenerics::GetInstances<norvo::ITerminalService>().size(), 1u);
+
+  norvo::NTypeEntry<norvo::INInit> broken{"BrokenInit", []() -> std::shared_ptr<norvo::INInit> {
+                                            throw std::runtime_error("no");
+                                          }};
+  EXPECT_EQ(norvo::NGenerics::GetInstance(broken), nullptr);
+  EXPECT_EQ(host->Count("Failed to created instance of type: BrokenInit", norvo::NLogLevel::Error), 1u);
+}
+
+}  // namespace
