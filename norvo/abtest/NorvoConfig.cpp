@@ -47,8 +47,8 @@ void NorvoConfig::ApplyUpdate(const ConfigResponse& answer) {
   ClearCache();
 }
 
-NConcurrentDict<std::type_index, std::any>& NorvoConfig::Cache() {
-  static NConcurrentDict<std::type_index, std::any> cache;
+NConcurrentDict<std::string, std::any>& NorvoConfig::Cache() {
+  static NConcurrentDict<std::string, std::any> cache;
   return cache;
 }
 

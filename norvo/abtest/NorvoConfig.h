@@ -7,7 +7,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <typeindex>
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +26,7 @@ class NorvoConfig {
   /// T needs a from_json that reads its fields by name and keeps the defaults of missing ones.
   template <class T>
   static std::shared_ptr<const T> Instance() {
-    auto [made, record] = Cache().ComputeIfAbsent(std::type_index(typeid(T)), [] { return std::any(CreateInstance<T>()); });
+    auto [made, record] = Cache().ComputeIfAbsent(std::string(typeid(T).name()), [] { return std::any(CreateInstance<T>()); });
     return std::any_cast<std::shared_ptr<const T>>(record);
   }
 
@@ -48,8 +47,8 @@ class NorvoConfig {
   static ExecState UpdateFromNet();
   /// Raised on the main thread after a successful update from the network.
   static NEvent& OnUpdateFromNet();
-  /// One record per record type.
-  static NConcurrentDict<std::type_index, std::any>& Cache();
+  /// One record per record type, keyed by the type's name.
+  static NConcurrentDict<std::string, std::any>& Cache();
 
   /// The network update (worker thread): asks the configuration service, stores its answer,
   /// drops the kept records and raises OnUpdateFromNet on the main thread. A failure is logged,
