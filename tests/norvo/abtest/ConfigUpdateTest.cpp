@@ -139,8 +139,8 @@ TEST_F(ConfigUpdateTest, FailedUpdateKeepsTheStoredAnswerAndRecords) {
       {"server error", {500, R"({"error":"db"})", "application/json", {}, HttpsMode::Normal}, "InternalServerError"},
       {"malformed reply", {200, "", "application/json", {}, HttpsMode::MalformedBody}, "not JSON"},
       {"reply of the wrong shape", {200, R"({"configs":[1,2]})", "application/json", {}, HttpsMode::Normal}, "configs is not an object"},
-      {"empty reply", {200, "", "application/json", {}, HttpsMode::EmptyBody}, ""},
-      {"reset connection", {200, R"({"configs":{}})", "application/json", {}, HttpsMode::Reset}, ""},
+      {"empty reply", {200, "", "application/json", {}, HttpsMode::EmptyBody}, "unexpected end of input"},
+      {"reset connection", {200, R"({"configs":{}})", "application/json", {}, HttpsMode::Reset}, "partial file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
