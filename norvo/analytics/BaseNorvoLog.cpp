@@ -13,7 +13,8 @@
 namespace norvo {
 namespace {
 
-Decimal DecimalOf(double v) { return Decimal::FromDouble(v).value_or(Decimal()); }
+// The purchase summary is kept in binary floating point; its 15 exact digits are the amount.
+Decimal DecimalOf(double v) { return Decimal::FromDouble(v, 15).value_or(Decimal()); }
 
 NValue OrNull(const std::string& v) { return v.empty() ? NValue() : NValue(v); }
 

@@ -65,6 +65,15 @@ std::optional<Decimal> Decimal::FromDouble(double value) {
   return Parse(std::string_view(buffer, static_cast<size_t>(end - buffer)));
 }
 
+std::optional<Decimal> Decimal::FromDouble(double value, int significantDigits) {
+  if (!std::isfinite(value)) return std::nullopt;
+  char buffer[64];
+  const int digits = std::clamp(significantDigits, 1, 17);
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+  if (ec != std::errc()) return std::nullopt;
+  return Parse(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
 std::optional<Decimal> Decimal::Parse(std::string_view text) {
   size_t i = 0;
   bool negative = false;

@@ -22,6 +22,9 @@ class Decimal {
   /// The shortest decimal text that reads back as `value` (0.1 gives exactly 0.1). Infinite and
   /// NaN values give nullopt.
   static std::optional<Decimal> FromDouble(double value);
+  /// `value` rounded to `significantDigits` (1..17): 15 recovers the decimal a sum of money
+  /// amounts stood for (0.1 + 0.2 summed in binary gives 0.3).
+  static std::optional<Decimal> FromDouble(double value, int significantDigits);
   /// Plain or exponent notation ("12.50", "-3", "1e-3"); nullopt for anything else or for a
   /// value too large to hold.
   static std::optional<Decimal> Parse(std::string_view text);

@@ -30,8 +30,8 @@ NInAppLog::NInAppLog(std::string productId, Decimal localizedPrice, std::string 
 
   NPlayerInfoRepo::InApp::Update(this->localizedPrice.ToDouble(), isoCurrencyCode);
   const InAppData ltv = NPlayerInfoRepo::InApp::InAppLtv();
-  inAppLtv = Decimal::FromDouble(ltv.total).value_or(Decimal());
-  maxInApp = Decimal::FromDouble(ltv.max).value_or(Decimal());
+  inAppLtv = Decimal::FromDouble(ltv.total, 15).value_or(Decimal());  // see BaseNorvoLog
+  maxInApp = Decimal::FromDouble(ltv.max, 15).value_or(Decimal());
   ltvIsoCurrencyCode = ltv.isoCurrencyCode.empty() ? "unknown" : ltv.isoCurrencyCode;
 
   int32_t before = 0;

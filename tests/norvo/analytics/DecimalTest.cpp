@@ -66,6 +66,10 @@ TEST(DecimalTest, DoublesBecomeTheirShortestDecimal) {
   EXPECT_EQ(Decimal::FromDouble(0.99)->ToString(), "0.99");
   EXPECT_EQ(Decimal::FromDouble(1e-7)->ToString(), "0.0000001");
   EXPECT_FALSE(Decimal::FromDouble(std::numeric_limits<double>::infinity()).has_value());
+  EXPECT_EQ(Decimal::FromDouble(0.1 + 0.2)->ToString(), "0.30000000000000004");
+  EXPECT_EQ(Decimal::FromDouble(0.1 + 0.2, 15)->ToString(), "0.3");
+  EXPECT_EQ(Decimal::FromDouble(1234.5, 15)->ToString(), "1234.5");
+  EXPECT_EQ(Decimal::FromDouble(-0.004999, 2)->ToString(), "-0.005");
 }
 
 }  // namespace

@@ -217,6 +217,15 @@ TEST_F(LogRulesTest, InAppWithoutCurrencyIsUsdAndFirstPurchaseIsRemembered) {
   EXPECT_EQ(Str(record, "firstIapDay"), NDateTime::Utc(kNow).DateString());
 }
 
+TEST_F(LogRulesTest, PurchaseTotalsAreExactDecimals) {
+  NInAppLog("a", *Decimal::Parse("0.1"), "EUR", "shop", "t1", std::nullopt);
+  const NInAppLog second("b", *Decimal::Parse("0.2"), "EUR", "shop", "t2", std::nullopt);
+  EXPECT_EQ(second.inAppLtv.ToString(), "0.3");
+  EXPECT_EQ(second.maxInApp.ToString(), "0.2");
+  EXPECT_NE(second.ToDictionary().ToJson().find(R"("inAppLtv":0.3,)"), std::string::npos);
+  EXPECT_NE(NAdLog(AdType::Banner, "a").ToDictionary().ToJson().find(R"("inAppLtv":0.3,)"), std::string::npos);
+}
+
 TEST_F(LogRulesTest, EventLogWithoutParametersHasNullParams) {
   const NRecord empty = NEventLog("e", nlohmann::ordered_json::object()).ToDictionary();
   ASSERT_TRUE(empty.Contains("paramsStr"));
