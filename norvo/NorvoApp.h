@@ -32,7 +32,7 @@ class NorvoApp {
   /// Focus lost: game stop. Regained: game continue.
   static void Focus(bool focused);
   /// Game stop unless already stopped (so pause-then-quit stops once), then waits a bounded time
-  /// (setting norvo.quit_join_ms, default 2000) for threads started at game stop.
+  /// (setting norvo.quitJoinMs, default 2000) for threads started at game stop.
   static void Quit();
   /// Stops the SDK's workers and forgets all of its process state; the host is detached. A new
   /// Attach starts over (tests run one SDK life per case).

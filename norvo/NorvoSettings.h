@@ -6,18 +6,18 @@ namespace norvo::settings {
 /// Platform reported with every log; "android" when unset.
 inline constexpr const char* kPlatform = "norvo.platform";
 /// The secure-settings device id of the platform; empty by default, so the fallback chain runs.
-inline constexpr const char* kAndroidId = "norvo.android_id";
+inline constexpr const char* kAndroidId = "norvo.androidId";
 /// The advertising id the platform would give; empty by default.
-inline constexpr const char* kAdvertisingId = "norvo.advertising_id";
+inline constexpr const char* kAdvertisingId = "norvo.advertisingId";
 /// The three sites of the network check: for "fa" locales, "zh" locales, and every other one.
-inline constexpr const char* kNetCheckSiteFa = "norvo.netcheck.site_fa";
-inline constexpr const char* kNetCheckSiteZh = "norvo.netcheck.site_zh";
-inline constexpr const char* kNetCheckSiteDefault = "norvo.netcheck.site_default";
+inline constexpr const char* kNetCheckSiteFa = "norvo.netCheck.siteFa";
+inline constexpr const char* kNetCheckSiteZh = "norvo.netCheck.siteZh";
+inline constexpr const char* kNetCheckSiteDefault = "norvo.netCheck.siteDefault";
 /// "2" asks HTTP requests for HTTP/2 (negotiated over TLS); anything else keeps HTTP/1.1.
 inline constexpr const char* kHttpVersion = "norvo.http.version";
 /// A CA bundle file for HTTPS peers; the system bundle when unset. Verification is always on.
-inline constexpr const char* kHttpCaFile = "norvo.http.ca_file";
+inline constexpr const char* kHttpCaFile = "norvo.http.caFile";
 /// How long quitting waits for threads started at game stop, in milliseconds (default 2000).
-inline constexpr const char* kQuitJoinMs = "norvo.quit_join_ms";
+inline constexpr const char* kQuitJoinMs = "norvo.quitJoinMs";
 
 }  // namespace norvo::settings

@@ -18,7 +18,7 @@ size_t WriteFile(char* data, size_t size, size_t count, void* user) {
 
 int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   if (total > 0) static_cast<std::atomic<int32_t>*>(user)->store(static_cast<int32_t>(now * 100 / total));
-  return 0;
+  return NAction::ShuttingDown() ? 1 : 0;
 }
 }  // namespace
 

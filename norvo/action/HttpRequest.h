@@ -25,7 +25,7 @@ class HttpStatusException : public NSdkException {
 };
 
 /// Set the fields, then Invoke (or Schedule). TLS peers are always verified (the CA file is the
-/// setting norvo.http.ca_file when set). Each worker thread keeps its own connection alive.
+/// setting norvo.http.caFile when set). Each worker thread keeps its own connection alive.
 class HttpRequest : public StartAction<std::string> {
  public:
   HttpRequest();

@@ -2,6 +2,7 @@
 #include "norvo/action/NAction.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -14,7 +15,10 @@ namespace {
 std::mutex poolLock;  // guards pool and frameToken
 std::unique_ptr<NThreadPool> pool;
 int frameToken = 0;
+std::atomic<bool> shuttingDown{false};
 }  // namespace
+
+bool NAction::ShuttingDown() { return shuttingDown.load(); }
 
 NQueue<std::shared_ptr<NAction>>& NAction::ActionQueue() {
   static NQueue<std::shared_ptr<NAction>> queue;
@@ -61,6 +65,7 @@ void NAction::PollOnce() {
 }
 
 void NAction::Reset() {
+  shuttingDown.store(true);
   std::unique_ptr<NThreadPool> old;
   {
     std::lock_guard guard(poolLock);
@@ -69,6 +74,7 @@ void NAction::Reset() {
   }
   old.reset();  // joins the workers
   ActionQueue().Clear();
+  shuttingDown.store(false);
 }
 
 }  // namespace norvo

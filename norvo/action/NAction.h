@@ -25,8 +25,11 @@ class NAction : public INAction, public std::enable_shared_from_this<NAction> {
   static void InitFAction();
   /// One scheduler pass (what the frame handler does). Main thread only.
   static void PollOnce();
-  /// Stops the workers (after finishing what they run) and empties the queue (SDK shutdown).
+  /// Stops the workers and empties the queue (SDK shutdown): work not started is dropped,
+  /// running requests are aborted, other running work finishes first.
   static void Reset();
+  /// True while Reset is stopping the workers; long transfers check it to end early.
+  static bool ShuttingDown();
 };
 
 /// An action with a result.
@@ -45,6 +48,14 @@ template <class T = void>
 class StartAction : public ActionBase<T>, public IStartAction, public IContinuableAction {
  public:
   bool CanInvoke() override { return true; }
+  /// Runs now and gives the result; the failure is thrown.
+  template <class U = T>
+    requires(!std::is_void_v<U>)
+  U InvokeAndGet() {
+    this->Invoke();
+    if (auto error = this->Exception()) std::rethrow_exception(error);
+    return this->Result();
+  }
 };
 
 }  // namespace norvo

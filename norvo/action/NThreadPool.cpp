@@ -37,7 +37,7 @@ void NThreadPool::Run() {
     {
       std::unique_lock guard(queueLock);
       wake.wait(guard, [this] { return stopping || !queue.empty(); });
-      if (queue.empty()) return;  // stopping, and nothing left to run
+      if (stopping) return;  // work not started yet is dropped
       work = std::move(queue.front());
       queue.pop_front();
       ++busy;

@@ -13,6 +13,7 @@ namespace norvo {
 class NThreadPool {
  public:
   explicit NThreadPool(int workers);
+  /// Lets running work finish, drops work not started, joins the workers.
   ~NThreadPool();
   NThreadPool(const NThreadPool&) = delete;
   NThreadPool& operator=(const NThreadPool&) = delete;

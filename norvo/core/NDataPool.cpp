@@ -23,7 +23,7 @@ void NDataPool::Load() {
     root = nlohmann::json::parse(*text);
     if (!root.is_object()) problem = "the file does not hold a JSON object";
   } catch (const std::exception& e) {
-    problem = e.what();
+    problem = JsonUtil::DescribeError(e);
   }
   if (!problem.empty()) {
     // Kept aside, not overwritten: the next stop writes a fresh file beside it.

@@ -128,7 +128,7 @@ class NDataPool : public ITerminalService {
     try {
       return JsonUtil::FromJson<T>(text);
     } catch (const std::exception& e) {
-      ReportUnreadable(key, e.what());
+      ReportUnreadable(key, JsonUtil::DescribeError(e));
       return std::nullopt;
     }
   }

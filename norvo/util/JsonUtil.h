@@ -20,6 +20,9 @@ struct JsonSettings {
 class JsonUtil {
  public:
   static const JsonSettings& Settings();
+  /// A parse or type error's message without the excerpt of the text it read, so a stored id
+  /// cannot reach the log through it.
+  static std::string DescribeError(const std::exception& error);
 
   template <class T>
   static std::string ToJson(const T& obj) { return ToJson(obj, Settings()); }

@@ -74,6 +74,10 @@ std::string NFile::GetFilePath() const {
 }
 
 bool NFile::Save(const std::string& text) const {
+  if (PersistentDataPath().empty()) {
+    CoreLogger::Instance().Error("Failed to save data to: " + fileName + ", no data folder is known");
+    return false;
+  }
   const std::string path = GetFilePath();
   static std::atomic<uint64_t> serial{0};
   const std::string temp = fmt::format("{}.tmp-{}-{}", path, ::getpid(), serial.fetch_add(1));
@@ -101,6 +105,10 @@ bool NFile::Save(const std::string& text) const {
 }
 
 bool NFile::Append(const std::string& text) const {
+  if (PersistentDataPath().empty()) {
+    CoreLogger::Instance().Error("Failed to save data to: " + fileName + ", no data folder is known");
+    return false;
+  }
   const std::string path = GetFilePath();
   std::ofstream out(path, std::ios::app | std::ios::binary);
   out << text;
@@ -113,6 +121,10 @@ bool NFile::Append(const std::string& text) const {
 }
 
 std::optional<std::string> NFile::Load() const {
+  if (PersistentDataPath().empty()) {
+    CoreLogger::Instance().Warning("Failed to load file from: " + fileName + ", no data folder is known");
+    return std::nullopt;
+  }
   const std::string path = GetFilePath();
   std::ifstream in(path, std::ios::binary);
   if (!in) {

@@ -88,6 +88,15 @@ TEST_F(DataPoolTest, CorruptOrTruncatedFileGivesAnEmptyPoolAndIsKeptAside) {
   }
 }
 
+TEST_F(DataPoolTest, UnreadableTextIsNotQuotedInTheLog) {
+  WriteDataFile(R"({"NDeviceInfoRepo_Device_Id":"SECRETID)");
+  Reload();
+  NDataPool::Instance().Cache().Set("k", "SECRETVALUE");
+  EXPECT_EQ(NDataPool::Instance().GetOrDefault<int>("k", 1), 1);
+  EXPECT_GE(host->Count("unreadable"), 1u);
+  EXPECT_EQ(host->Count("SECRET"), 0u) << host->Dump();
+}
+
 TEST_F(DataPoolTest, NullEntriesAreDroppedOnLoad) {
   WriteDataFile(R"({"a":"1","b":null})");
   auto& pool = Reload();

@@ -126,6 +126,19 @@ TEST_F(HttpRequestTest, ScheduledRequestRunsOnAWorker) {
   EXPECT_EQ(request->Result(), "queued reply");
 }
 
+TEST_F(HttpRequestTest, ShutdownAbortsARequestThatGetsNoAnswer) {
+  norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::AfterFirstScene);
+  server.SetMode(HttpsMode::Stall);
+  auto request = std::make_shared<norvo::HttpRequest>();
+  request->URL = server.Url("/stalled");
+  request->Schedule();
+  norvo::NorvoApp::Frame();
+  ASSERT_TRUE(server.WaitForRequests(1));
+  norvo::NorvoApp::Shutdown();  // returns without waiting for the 100-second timeout
+  EXPECT_FALSE(request->Done());
+  EXPECT_TRUE(request->Exception());
+}
+
 TEST_F(HttpRequestTest, HttpSequenceYieldsTheReplyText) {
   server.SetReply(200, "sequence reply");
   auto request = std::make_shared<norvo::HttpRequest>();

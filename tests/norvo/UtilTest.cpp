@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "norvo/core/INInit.h"
+#include "norvo/core/NSdkException.h"
+#include "norvo/core/NorvoLog.h"
 #include "norvo/core/NServices.h"
 #include "norvo/util/JsonUtil.h"
 #include "norvo/util/NDateTime.h"
@@ -32,6 +34,33 @@ TEST(NDateTimeTest, WritesAndParsesTheFixedFormatWithItsOffset) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(NDateTime::Parse(bad));
   }
+}
+
+class LoggerTest : public SdkTest {};
+
+TEST_F(LoggerTest, WrapsTextInItsColourAndUnfoldsWrappedFailures) {
+  norvo::CoreLogger::Instance().Info("core");
+  norvo::AnalyticLogger::Instance().Warning("analytic");
+  norvo::CoreLogger::Instance().Error(std::make_exception_ptr(norvo::NAggregateException(
+      {std::make_exception_ptr(std::runtime_error("first")), std::make_exception_ptr(std::runtime_error("second"))})));
+  try {
+    try {
+      throw std::runtime_error("inner");
+    } catch (...) {
+      std::throw_with_nested(std::runtime_error("outer"));
+    }
+  } catch (...) {
+    norvo::CoreLogger::Instance().Warning(std::current_exception());
+  }
+  const auto lines = host->Lines();
+  ASSERT_EQ(lines.size(), 5u) << host->Dump();
+  EXPECT_EQ(lines[0].text, "<color=#ecbd77> core </color>");
+  EXPECT_EQ(lines[1].text, "<color=#35adcf> analytic </color>");
+  EXPECT_EQ(lines[1].level, norvo::NLogLevel::Warning);
+  EXPECT_EQ(lines[2].text, "<color=#ecbd77> first </color>");
+  EXPECT_EQ(lines[3].text, "<color=#ecbd77> second </color>");
+  EXPECT_EQ(lines[3].level, norvo::NLogLevel::Error);
+  EXPECT_EQ(lines[4].text, "<color=#ecbd77> inner </color>");
 }
 
 class NFileTest : public SdkTest {};
