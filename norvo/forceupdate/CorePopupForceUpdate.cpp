@@ -68,8 +68,10 @@ void Open(const std::string& url) {
 
 void CorePopupForceUpdate::Init() {
   {
+    // A new SDK life may have dropped the old handler; one subscription stays either way.
     std::lock_guard guard(promptLock);
-    if (subscription == 0) subscription = NorvoMain::OnInitComplete().Subscribe([] { Check(); });
+    if (subscription != 0) NorvoMain::OnInitComplete().Unsubscribe(subscription);
+    subscription = NorvoMain::OnInitComplete().Subscribe([] { Check(); });
   }
   CoreLogger::Instance().Info("CorePopupForceUpdate init complete");
 }
