@@ -2,6 +2,7 @@
 // order the SDK runs them.
 #include "norvo/util/NGenerics.h"
 
+#include "norvo/abtest/NConfigInit.h"
 #include "norvo/action/NThreadService.h"
 #include "norvo/core/INInit.h"
 #include "norvo/core/NDataPool.h"
@@ -20,6 +21,7 @@ std::vector<NTypeEntry<INInit>> NGenerics::Registered<INInit>() {
   return {
       {"NorvoAdvertisingId", [] { return std::make_shared<NorvoAdvertisingId>(); }},
       {"NorvoSDKInit", [] { return std::make_shared<NorvoSDKInit>(); }},
+      {"NConfigInit", [] { return std::make_shared<NConfigInit>(); }},
   };
 }
 

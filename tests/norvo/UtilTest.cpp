@@ -111,9 +111,10 @@ class NGenericsTest : public SdkTest {};
 
 TEST_F(NGenericsTest, ListsServicesInRegistrationOrderAndSkipsOnesThatFail) {
   auto steps = norvo::NGenerics::GetInstances<norvo::INInit>();
-  ASSERT_EQ(steps.size(), 2u);
+  ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[0]->Name(), "NorvoAdvertisingId");
   EXPECT_EQ(steps[1]->Name(), "NorvoSDKInit");
+  EXPECT_EQ(steps[2]->Name(), "NConfigInit");
   EXPECT_EQ(norvo::NGenerics::GetInstances<norvo::IPioneerService>().size(), 1u);
   EXPECT_EQ(norvo::NGenerics::GetInstances<norvo::ITerminalService>().size(), 1u);
 

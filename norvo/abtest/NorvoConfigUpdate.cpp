@@ -1,0 +1,67 @@
+// This launch's configuration update from the network.
+#include <chrono>
+
+#include "norvo/NorvoHostAccess.h"
+#include "norvo/abtest/ConfigRequest.h"
+#include "norvo/abtest/NConfigSettings.h"
+#include "norvo/abtest/NorvoConfig.h"
+#include "norvo/action/ChainAction.h"
+#include "norvo/action/HttpRequest.h"
+#include "norvo/action/UnitAction.h"
+
+namespace norvo {
+namespace {
+
+constexpr const char* kPath = "/kapigateway/abtestingservice/sdk-request/get-config";
+
+std::chrono::milliseconds Timeout() {
+  const std::string text = NorvoHostAccess::Setting(settings::kConfigTimeoutMs);
+  try {
+    if (!text.empty()) {
+      const long long ms = std::stoll(text);
+      if (ms > 0) return std::chrono::milliseconds(ms);
+    }
+  } catch (const std::exception&) {
+  }
+  if (!text.empty()) CoreLogger::Instance().Warning("Setting " + std::string(settings::kConfigTimeoutMs) + " is not a positive number; using 100 s");
+  return std::chrono::milliseconds(settings::kConfigTimeoutMsDefault);
+}
+
+}  // namespace
+
+ConfigResponse NorvoConfig::Connect(const nlohmann::ordered_json& request) {
+  HttpRequest http;
+  http.RequestType = "POST";
+  http.URL = NorvoHostAccess::Setting(settings::kConfigEndpoint, settings::kConfigEndpointDefault) + kPath;
+  http.JsonBody = request.dump();
+  http.Timeout = Timeout();
+  http.HttpVersion = "1.1";
+  const std::string reply = http.InvokeAndGet();
+  CoreLogger::Instance().Info(MaskPlayerIds(reply));
+  nlohmann::ordered_json parsed;
+  try {
+    parsed = nlohmann::ordered_json::parse(reply);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::invalid_argument(std::string("Configuration reply is not JSON: ") + e.what());
+  }
+  return ConfigResponse::FromJson(parsed);
+}
+
+void NorvoConfig::UpdateFromWeb() {
+  try {
+    const ConfigRequest request = ConfigRequest::Build();
+    SetUpdateFromNet(ExecState::Processing);
+    CoreLogger::Instance().Info(request.ToLogText());
+    const ConfigResponse answer = Connect(request.ToJson());
+    ApplyUpdate(answer);
+  } catch (...) {
+    // A failure message can carry the reply body; the ids stay masked there too.
+    CoreLogger::Instance().Error(MaskPlayerIds(NorvoLogBase::Describe(std::current_exception())));
+    SetUpdateFromNet(ExecState::Failed);
+    return;
+  }
+  auto raise = std::make_shared<MainThreadAction<>>([] { OnUpdateFromNet().Raise(); });
+  raise->Invoke();
+}
+
+}  // namespace norvo

@@ -1,0 +1,136 @@
+// One row of a log kind's field table: the field's own name, its record-key options, and how
+// its value is read and written. The same table gives the collector's record and the stored form.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "norvo/analytics/Decimal.h"
+#include "norvo/analytics/FlowType.h"
+#include "norvo/analytics/LevelStatus.h"
+#include "norvo/analytics/NKeyAttribute.h"
+#include "norvo/analytics/NRecord.h"
+#include "norvo/analytics/detail/Core.h"
+
+namespace norvo {
+
+namespace detail {
+
+inline NValue ToValue(const std::string& v) { return v; }
+inline NValue ToValue(const std::optional<std::string>& v) { return v ? NValue(*v) : NValue(); }
+inline NValue ToValue(bool v) { return v; }
+inline NValue ToValue(int32_t v) { return int64_t{v}; }
+inline NValue ToValue(int64_t v) { return v; }
+inline NValue ToValue(float v) { return v; }
+inline NValue ToValue(double v) { return v; }
+inline NValue ToValue(const Decimal& v) { return v; }
+inline NValue ToValue(AdType v) { return std::string(AdTypeName(v)); }
+inline NValue ToValue(LevelStatus v) { return std::string(LevelStatusName(v)); }
+inline NValue ToValue(FlowType v) { return std::string(FlowTypeName(v)); }
+template <class T>
+NValue ToValue(const std::optional<T>& v) {
+  return v ? ToValue(*v) : NValue();
+}
+
+template <class E, class F>
+E EnumFromJson(const nlohmann::ordered_json& j, F fromName) {
+  if (j.is_number_integer()) return static_cast<E>(j.get<int32_t>());
+  auto v = fromName(j.get<std::string>());
+  if (!v) throw std::invalid_argument("unknown enumeration name " + j.get<std::string>());
+  return *v;
+}
+
+inline void FromJson(const nlohmann::ordered_json& j, std::string& v) { v = j.get<std::string>(); }
+inline void FromJson(const nlohmann::ordered_json& j, bool& v) { v = j.get<bool>(); }
+inline void FromJson(const nlohmann::ordered_json& j, int32_t& v) { v = j.get<int32_t>(); }
+inline void FromJson(const nlohmann::ordered_json& j, int64_t& v) { v = j.get<int64_t>(); }
+inline void FromJson(const nlohmann::ordered_json& j, float& v) { v = j.get<float>(); }
+inline void FromJson(const nlohmann::ordered_json& j, double& v) { v = j.get<double>(); }
+inline void FromJson(const nlohmann::ordered_json& j, Decimal& v) {
+  // Stored as text so that every digit survives; a plain number is accepted too.
+  std::optional<Decimal> d = j.is_string() ? Decimal::Parse(j.get<std::string>()) : Decimal::FromDouble(j.get<double>());
+  if (!d) throw std::invalid_argument("not a decimal: " + j.dump());
+  v = *d;
+}
+inline void FromJson(const nlohmann::ordered_json& j, AdType& v) {
+  v = EnumFromJson<AdType>(j, [](const std::string& n) -> std::optional<AdType> {
+    for (int32_t i = 0; i <= 4; ++i) {
+      if (AdTypeName(static_cast<AdType>(i)) == n) return static_cast<AdType>(i);
+    }
+    return std::nullopt;
+  });
+}
+inline void FromJson(const nlohmann::ordered_json& j, LevelStatus& v) {
+  v = EnumFromJson<LevelStatus>(j, [](const std::string& n) { return LevelStatusFromName(n); });
+}
+inline void FromJson(const nlohmann::ordered_json& j, FlowType& v) {
+  v = EnumFromJson<FlowType>(j, [](const std::string& n) { return FlowTypeFromName(n); });
+}
+template <class T>
+void FromJson(const nlohmann::ordered_json& j, std::optional<T>& v) {
+  if (j.is_null()) {
+    v.reset();
+    return;
+  }
+  T inner{};
+  FromJson(j, inner);
+  v = std::move(inner);
+}
+
+}  // namespace detail
+
+template <class L>
+struct NLogField {
+  std::string name;
+  NKeyAttribute key;
+  std::function<NValue(const L&)> get;
+  std::function<void(L&, const nlohmann::ordered_json&)> set;
+
+  std::string RecordKey() const { return key.Name.value_or(name); }
+};
+
+/// A table row for `member` of L (or of one of its bases).
+template <class L, class B, class T>
+NLogField<L> Field(std::string name, T B::*member, NKeyAttribute key = {}) {
+  static_assert(std::is_base_of_v<B, L>);
+  return {std::move(name), std::move(key), [member](const L& log) { return detail::ToValue(log.*member); },
+          [member](L& log, const nlohmann::ordered_json& j) { detail::FromJson(j, log.*member); }};
+}
+
+/// The record key written literally, e.g. Key("type$").
+inline NKeyAttribute Key(std::string name, bool removeIfNull = false) { return {false, std::move(name), removeIfNull}; }
+inline NKeyAttribute Omit() { return {false, std::nullopt, true}; }
+inline NKeyAttribute Ignored() { return {true, std::nullopt, false}; }
+
+/// Adds the fields of `table` to a record: by record key, skipping ignored fields and null
+/// values of RemoveIfNull fields (wire form); or by own name, everything (stored form).
+template <class L>
+void WriteFields(const L& log, const std::vector<NLogField<L>>& table, NRecord& out, bool stored) {
+  for (const auto& field : table) {
+    NValue value = field.get(log);
+    if (stored) {
+      if (auto* d = std::get_if<Decimal>(&value)) value = d->ToString();
+      out.Set(field.name, std::move(value));
+      continue;
+    }
+    if (field.key.Ignore) continue;
+    if (IsNull(value) && field.key.RemoveIfNull) continue;
+    out.Set(field.RecordKey(), std::move(value));
+  }
+}
+
+template <class L>
+void ReadFields(L& log, const std::vector<NLogField<L>>& table, const nlohmann::ordered_json& stored) {
+  for (const auto& field : table) {
+    auto it = stored.find(field.name);
+    if (it != stored.end()) field.set(log, *it);
+  }
+}
+
+}  // namespace norvo
