@@ -25,6 +25,7 @@
 #include "framework/data/GlobalData.h"
 #include "framework/data/RegisterDataComponents.h"
 #include "norvo/NorvoApp.h"
+#include "norvo/forceupdate/CorePopupForceUpdate.h"
 
 namespace vexa {
 
@@ -52,7 +53,10 @@ int RunApp(const AppOptions& options) {
   NorvoBridgeHost norvoHost;
   norvo::NorvoApp::Attach(norvoHost);
   struct SdkLife {
-    ~SdkLife() { norvo::NorvoApp::Shutdown(); }
+    ~SdkLife() {
+      norvo::CorePopupForceUpdate::Reset();
+      norvo::NorvoApp::Shutdown();
+    }
   } sdkLife;
   norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::BeforeSplash);
 
@@ -109,6 +113,7 @@ int RunApp(const AppOptions& options) {
   engine::log::Info("app", "first scene '{}' from {}", scene->Name(), scenePath.string());
   world.ReplaceActiveScene(std::move(scene));
   norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::AfterFirstScene);
+  norvo::CorePopupForceUpdate::Init();
 
   if (!options.screenshot.empty()) presentation.Screenshot(options.screenshot, options.screenshotFrame, true);
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "norvo/NorvoHostAccess.h"
+#include "norvo/abtest/NConfigRepo.h"
+#include "norvo/abtest/NorvoConfig.h"
 #include "norvo/NorvoSettings.h"
 #include "norvo/action/NAction.h"
 #include "norvo/action/NThreadService.h"
@@ -56,6 +58,8 @@ void NorvoApp::Shutdown() {
   NThreadService::Reset();
   NGameObj::Reset();
   NorvoMain::Reset();
+  NorvoConfig::Reset();
+  NConfigRepo::Reset();
   NPlayerInfoRepo::Reset();
   NDeviceInfoRepo::Reset();
   NorvoAdvertisingId::Reset();
