@@ -261,13 +261,8 @@ std::shared_ptr<const AnimatorGraph> AnimatorGraph::Load(const std::string& key,
   auto& cache = Cache();
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   const auto path = ContentPath(key + ".json");
-  std::string text;
-  if (!ReadTextFile(path, text, error)) return nullptr;
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = path.string() + ": not valid JSON";
-    return nullptr;
-  }
+  nlohmann::json j;
+  if (!ReadJsonFile(path, j, error)) return nullptr;
   auto graph = Parse(j, path.string(), error);
   if (graph != nullptr) cache[key] = graph;
   return graph;

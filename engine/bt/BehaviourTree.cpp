@@ -144,13 +144,8 @@ std::shared_ptr<const BehaviourTree> BehaviourTree::Load(const std::string& key,
   auto& cache = Cache();
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   const auto path = ContentPath(key + ".json");
-  std::string text;
-  if (!ReadTextFile(path, text, error)) return nullptr;
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = path.string() + ": not valid JSON";
-    return nullptr;
-  }
+  nlohmann::json j;
+  if (!ReadJsonFile(path, j, error)) return nullptr;
   auto tree = Parse(j, path.string(), error);
   if (tree != nullptr) cache[key] = tree;
   return tree;

@@ -39,4 +39,16 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& out, std::stri
   return true;
 }
 
+bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error) {
+  std::string text;
+  if (!ReadTextFile(path, text, error)) return false;
+  try {
+    out = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    error = path.string() + ": broken JSON at byte " + std::to_string(e.byte);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 /// The content folder: VEXA_CONTENT_DIR when set, else the source tree's content/.
@@ -13,5 +15,7 @@ void SetContentDir(std::filesystem::path dir);
 std::filesystem::path ContentPath(const std::string& relative);
 /// Reads a whole file; false with `error` set when it cannot.
 bool ReadTextFile(const std::filesystem::path& path, std::string& out, std::string& error);
+/// Reads and parses a JSON file; false with `error` naming the file (and the place for broken JSON).
+bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error);
 
 }  // namespace engine

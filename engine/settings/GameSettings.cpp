@@ -22,16 +22,10 @@ using json = nlohmann::json;
 std::mutex globalLock;  // guards global
 std::unique_ptr<GameSettings> global;
 
-bool ReadJsonFile(const std::filesystem::path& path, json& out, std::string& problem) {
-  std::string text;
-  if (!ReadTextFile(path, text, problem)) return false;
-  try {
-    out = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // The parser's own message quotes the text it read; settings hold ids, so only the place is told.
-    problem = "not valid JSON at byte " + std::to_string(e.byte);
-    return false;
-  }
+// The problem names the file and, for broken JSON, only the place: settings hold ids, and the
+// parser's own message would quote them.
+bool ReadObjectFile(const std::filesystem::path& path, json& out, std::string& problem) {
+  if (!ReadJsonFile(path, out, problem)) return false;
   if (!out.is_object()) {
     problem = "the file must hold one JSON object";
     return false;
@@ -131,19 +125,19 @@ GameSettings::GameSettings(const Sources& sources) {
   json merged = json::object();
   std::string problem;
   if (!sources.defaults.empty()) {
-    if (!ReadJsonFile(sources.defaults, merged, problem)) {
-      log::Error("settings", "game settings defaults {}: {}", sources.defaults.string(), problem);
+    if (!ReadObjectFile(sources.defaults, merged, problem)) {
+      log::Error("settings", "game settings defaults: {}", problem);
       merged = json::object();
     }
   }
   std::error_code ec;
   if (!sources.overrides.empty() && std::filesystem::exists(sources.overrides, ec)) {
     json overrides;
-    if (ReadJsonFile(sources.overrides, overrides, problem)) {
+    if (ReadObjectFile(sources.overrides, overrides, problem)) {
       MergeInto(merged, overrides);
     } else {
       const std::filesystem::path aside = KeepAside(sources.overrides);
-      log::Error("settings", "override file {} is ignored ({}); kept it as {}", sources.overrides.string(), problem,
+      log::Error("settings", "override file is ignored ({}); kept it as {}", problem,
                  aside.empty() ? std::string("(could not move it)") : aside.filename().string());
     }
   }
