@@ -1,0 +1,8 @@
+// Registers the sound manager for scenes.
+#pragma once
+
+namespace Lumo {
+
+void RegisterSoundComponents();
+
+}  // namespace Lumo
