@@ -1,0 +1,16 @@
+// The intermediate scene's hand-over to the next scene.
+#include "framework/scene/SceneLoadScene.h"
+
+#include "framework/data/GlobalData.h"
+#include "framework/scene/ManagerScene.h"
+#include "framework/sound/ManagerSound.h"
+
+namespace Lumo {
+
+void SceneLoadScene::OnStart() {
+  ManagerScene::LoadSceneByMode(ManagerScene::nextScene);
+  if (GlobalData::Music()) ManagerSound::ResumeMusic();
+  if (GlobalData::Sound()) ManagerSound::ResumeSound();
+}
+
+}  // namespace Lumo
