@@ -24,6 +24,7 @@
 #include "framework/RegisterFrameworkComponents.h"
 #include "framework/data/GlobalData.h"
 #include "framework/data/RegisterDataComponents.h"
+#include "framework/effects/RegisterEffectComponents.h"
 #include "framework/scene/RegisterSceneComponents.h"
 #include "norvo/NorvoApp.h"
 #include "norvo/forceupdate/CorePopupForceUpdate.h"
@@ -47,6 +48,7 @@ int RunApp(const AppOptions& options) {
   engine::Device::SetHeadless(options.headless);
   Lumo::RegisterDataComponents();
   Lumo::RegisterServiceComponents();
+  Lumo::RegisterEffectComponents();
   engine::RegisterSceneComponents();
   // The player's stored state lives in the data folder for the whole run.
   Lumo::GlobalData::UseStore(std::make_shared<engine::SaveStore>(engine::DataFolder()));

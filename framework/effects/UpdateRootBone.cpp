@@ -1,0 +1,61 @@
+// Bone re-binding by name.
+#include "framework/effects/UpdateRootBone.h"
+
+#include <string>
+
+namespace Lumo {
+
+namespace {
+
+engine::Node* FindNamed(engine::Node* root, const std::string& name) {
+  if (root == nullptr) return nullptr;
+  if (root->Name() == name) return root;
+  for (const auto& child : root->Children()) {
+    if (engine::Node* found = FindNamed(child.get(), name)) return found;
+  }
+  return nullptr;
+}
+
+std::vector<engine::Node*> Raw(const std::vector<engine::Handle<engine::Node>>& list) {
+  std::vector<engine::Node*> out;
+  out.reserve(list.size());
+  for (const auto& h : list) out.push_back(h.Get());
+  return out;
+}
+
+}  // namespace
+
+void RebindToSkeleton(engine::SkinnedMeshRenderer& renderer, engine::Node* root) {
+  std::vector<engine::Node*> bones;
+  for (const auto& old : renderer.bones) {
+    const engine::Node* bone = old.Get();
+    bones.push_back(bone != nullptr ? FindNamed(root, bone->Name()) : nullptr);
+  }
+  renderer.SetBones(root, bones);
+}
+
+void UpdateRootBone::UpdateRoot(engine::Node* rootbone) {
+  RootBone = rootbone;
+  if (skinnedMeshRenderer.Get() == nullptr) skinnedMeshRenderer = GetComponent<engine::SkinnedMeshRenderer>();
+  engine::SkinnedMeshRenderer* renderer = skinnedMeshRenderer.Get();
+  if (renderer == nullptr) return;
+  arrBones = renderer->bones;
+  for (auto& bone : arrBones) {
+    if (const engine::Node* old = bone.Get()) {
+      if (engine::Node* found = FindNamed(rootbone, old->Name())) bone = found;
+    }
+  }
+  renderer->SetBones(rootbone, Raw(arrBones));
+}
+
+void UpdateRootBone2::GetRoot() {
+  skinnedMeshRenderer = GetComponent<engine::SkinnedMeshRenderer>();
+  if (engine::SkinnedMeshRenderer* renderer = skinnedMeshRenderer.Get()) arrBones = renderer->bones;
+}
+
+void UpdateRootBone2::UpdateRoot(engine::Node* rootbone) {
+  RootBone = rootbone;
+  if (engine::SkinnedMeshRenderer* renderer = skinnedMeshRenderer.Get()) renderer->SetBones(rootbone, Raw(arrBones));
+}
+
+}  // namespace Lumo
