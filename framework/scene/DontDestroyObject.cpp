@@ -1,11 +1,19 @@
-// The surviving group's check, one frame after it starts.
+// The surviving group's check: kept at once when it starts with children (a scene change in the
+// boot scene's first frame must not take the managers with it), otherwise checked once more a
+// frame later.
 #include "framework/scene/DontDestroyObject.h"
 
 #include "engine/core/World.h"
 
 namespace Lumo {
 
-void DontDestroyObject::OnStart() { StartRoutine(Settle()); }
+void DontDestroyObject::OnStart() {
+  if (GetNode().ChildCount() > 0) {
+    GetWorld().KeepAcrossScenes(&GetNode());
+    return;
+  }
+  StartRoutine(Settle());
+}
 
 engine::Routine DontDestroyObject::Settle() {
   co_await engine::NextFrame();

@@ -7,7 +7,8 @@ namespace Lumo {
 
 class DontDestroyObject : public engine::Component {
  public:
-  /// One frame after the start: destroyed when it has no children, kept across scenes otherwise.
+  /// Kept across scenes when it has children at its start; an empty one is checked again a
+  /// frame later and destroyed if it is still empty.
   void OnStart() override;
 
  private:

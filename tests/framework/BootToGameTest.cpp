@@ -1,0 +1,93 @@
+// The boot scene's surviving managers carry a whole scene change: boot, enter the game scene,
+// change scene through the curtain and come back with the curtain clear and not blocking.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Content.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/LoadSceneOnStart.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/RegisterUiComponents.h"
+#include "framework/RegisterFrameworkComponents.h"
+#include "framework/core/CoreGame.h"
+#include "framework/core/ManagerGame.h"
+#include "framework/effects/RegisterEffectComponents.h"
+#include "framework/popup/ManagerPopup.h"
+#include "framework/scene/ManagerLoading.h"
+#include "framework/scene/ManagerScene.h"
+#include "framework/scene/RegisterSceneComponents.h"
+#include "framework/sound/ManagerSound.h"
+#include "framework/toast/ManagerToast.h"
+#include "tests/support/HeadlessWorld.h"
+
+namespace {
+
+class BootToGameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Lumo::RegisterFrameworkComponents();
+    engine::RegisterUiComponents();
+    engine::RegisterAudioComponents();
+    engine::RegisterSceneComponents();
+    Lumo::RegisterServiceComponents();
+    Lumo::RegisterEffectComponents();
+    Lumo::ManagerGame::Clear();
+  }
+  void TearDown() override { Lumo::ManagerGame::Clear(); }
+  /// Frames of 1/30 s, each after any scene file being read has arrived (in frames taking no
+  /// time), so that timings do not depend on the reading thread.
+  void Frames(int n) {
+    auto& scenes = world->GetSystem<engine::SceneManager>();
+    for (int i = 0; i < n; ++i) {
+      for (int guard = 0; scenes.PendingLoads() > 0 && guard < 100000; ++guard) {
+        world.Step(1, 0.0);
+        std::this_thread::yield();
+      }
+      world.Step(1, 1.0 / 30.0);
+    }
+  }
+  const std::string& SceneName() { return world->ActiveScene().Name(); }
+  testing_support::HeadlessWorld world;
+};
+
+TEST_F(BootToGameTest, TheGameSceneComesBackAfterLoadSceneWithTheCurtainClear) {
+  std::string boot, error;
+  ASSERT_TRUE(engine::ReadTextFile(engine::ContentPath("scenes/Boot.json"), boot, error)) << error;
+  // The shipped boot hands over to the sandbox; here it hands over to the game scene.
+  const auto at = boot.find("\"SceneSandbox\"");
+  ASSERT_NE(at, std::string::npos);
+  boot.replace(at, 14, "\"SceneGameVexa\"");
+  ASSERT_EQ(world.LoadSceneText(boot, "Boot"), "");
+  Frames(10);
+  ASSERT_EQ(SceneName(), "SceneGameVexa");
+  Lumo::ManagerLoading* curtain = Lumo::ManagerLoading::Instance.Get();
+  ASSERT_NE(curtain, nullptr);
+  ASSERT_NE(Lumo::ManagerSound::Instance.Get(), nullptr);
+  ASSERT_NE(Lumo::ManagerToast::Instance.Get(), nullptr);
+  ASSERT_NE(Lumo::ManagerPopup::Instance.Get(), nullptr);
+  Frames(70);  // the stand-in controller's lift of the curtain has run its course
+  EXPECT_FALSE(Lumo::ManagerLoading::IsShow());
+
+  Lumo::ManagerScene::LoadScene(Lumo::ManagerScene::nextScene);
+  EXPECT_TRUE(Lumo::ManagerLoading::IsShow());
+  bool sawIntermediate = false;
+  int frames = 0;
+  for (; frames < 400; ++frames) {
+    Frames(1);
+    sawIntermediate = sawIntermediate || SceneName() == Lumo::ManagerScene::SceneLoadScene;
+    if (sawIntermediate && SceneName() == "SceneGameVexa" && curtain->canvasLoadScene->Alpha() == 0 &&
+        !Lumo::ManagerLoading::IsShow()) {
+      break;
+    }
+  }
+  EXPECT_TRUE(sawIntermediate);
+  EXPECT_LT(frames, 400);
+  EXPECT_EQ(Lumo::ManagerLoading::Instance.Get(), curtain) << "the curtain survived the change";
+  EXPECT_FALSE(curtain->canvasLoadScene->BlocksInput());
+  ASSERT_NE(Lumo::ManagerPopup::Instance.Get(), nullptr) << "the new game scene's popup manager";
+}
+
+}  // namespace
