@@ -68,6 +68,10 @@ TEST_F(BootToGameTest, TheGameSceneComesBackAfterLoadSceneWithTheCurtainClear) {
   ASSERT_NE(Lumo::ManagerSound::Instance.Get(), nullptr);
   ASSERT_NE(Lumo::ManagerToast::Instance.Get(), nullptr);
   ASSERT_NE(Lumo::ManagerPopup::Instance.Get(), nullptr);
+  // Scene fields are in place when the managers wake.
+  EXPECT_FALSE(Lumo::ManagerPopup::Instance->nShadow->ActiveSelf());
+  EXPECT_EQ(Lumo::ManagerSound::Instance->currentMusic, Lumo::ManagerSound::Instance->music1);
+  EXPECT_EQ(Lumo::ManagerSound::Instance->listAudioSource.size(), 1u);
   Frames(70);  // the stand-in controller's lift of the curtain has run its course
   EXPECT_FALSE(Lumo::ManagerLoading::IsShow());
 
