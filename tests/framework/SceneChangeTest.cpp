@@ -15,6 +15,11 @@
 #include "engine/scene/LoadSceneOnStart.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "framework/core/CoreGame.h"
+#include "framework/data/GlobalData.h"
+#include "framework/scene/SceneLoadScene.h"
+#include "framework/sound/ManagerSound.h"
+#include "engine/savedata/SaveStore.h"
+#include "tests/support/TempFolder.h"
 #include "framework/scene/DontDestroyObject.h"
 #include "framework/scene/ManagerGraphic.h"
 #include "framework/scene/ManagerLoading.h"
@@ -222,6 +227,29 @@ TEST_F(SceneChangeTest, AFailedLoadIsRetriedThreeTimesThenOffersRetryWhichLoadsI
   EXPECT_FALSE(c->nError->ActiveSelf());
   for (int i = 0; i < 10; ++i) TimedFrame(kDt);
   EXPECT_EQ(failures(), 4u) << "Retry starts a new round of attempts";
+}
+
+TEST_F(SceneChangeTest, TheIntermediateSceneBringsBackOnlyTheChannelsThePlayerLeftOn) {
+  testing_support::TempFolder data;
+  Lumo::GlobalData::UseStore(std::make_shared<engine::SaveStore>(data.path));
+  Lumo::GlobalData::SetMusic(false);
+  Lumo::GlobalData::SetSound(true);
+  engine::Node* node = world->CreateNode("sound");
+  auto made = std::make_unique<Lumo::ManagerSound>();
+  made->music1 = world->CreateNode("m1", node)->AddComponent<engine::AudioSource>();
+  made->music2 = world->CreateNode("m2", node)->AddComponent<engine::AudioSource>();
+  made->listAudioSource = {world->CreateNode("fx", node)->AddComponent<engine::AudioSource>()};
+  auto* sound = static_cast<Lumo::ManagerSound*>(node->AttachComponent(std::move(made)));
+  world->KeepAcrossScenes(node);
+  sound->music1->volume = 0;
+  sound->listAudioSource[0]->volume = 0;
+  Lumo::ManagerScene::nextScene = "SceneGameVexa";
+  world->CreateNode("handover")->AddComponent<Lumo::SceneLoadScene>();
+  for (int i = 0; i < 15; ++i) TimedFrame(kDt);
+  EXPECT_FLOAT_EQ(sound->music1->volume, 0) << "music stays off";
+  EXPECT_FLOAT_EQ(sound->listAudioSource[0]->volume, 1);
+  Lumo::ManagerSound::Instance = nullptr;
+  Lumo::GlobalData::UseStore(nullptr);
 }
 
 }  // namespace
