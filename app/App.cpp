@@ -26,6 +26,7 @@
 #include "framework/data/RegisterDataComponents.h"
 #include "norvo/NorvoApp.h"
 #include "norvo/forceupdate/CorePopupForceUpdate.h"
+#include "norvo/transport/NorvoTransport.h"
 
 namespace vexa {
 
@@ -55,6 +56,7 @@ int RunApp(const AppOptions& options) {
   struct SdkLife {
     ~SdkLife() {
       norvo::CorePopupForceUpdate::Reset();
+      norvo::NorvoTransport::Reset();
       norvo::NorvoApp::Shutdown();
     }
   } sdkLife;
@@ -114,6 +116,7 @@ int RunApp(const AppOptions& options) {
   world.ReplaceActiveScene(std::move(scene));
   norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::AfterFirstScene);
   norvo::CorePopupForceUpdate::Init();
+  norvo::NorvoTransport::Init();
 
   if (!options.screenshot.empty()) presentation.Screenshot(options.screenshot, options.screenshotFrame, true);
 
