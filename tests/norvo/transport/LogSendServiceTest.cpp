@@ -329,5 +329,39 @@ TEST_F(LogSendServiceTest, StopDuringAPostNeverBothSendsAndStoresALog) {
   }
 }
 
+// A stop while the collector never answers: the post is aborted, so the flush ends without a
+// reply and the logs are stored, not acknowledged.
+TEST_F(LogSendServiceTest, StopAbortsAPostThatNeverGetsAReply) {
+  std::mutex gateLock;
+  std::condition_variable gateChanged;
+  bool open = false;
+  bool arrived = false;
+  server.SetHandler([&](const testing_support::RecordedRequest& request) {
+    if (request.path != kBatchPath) return Reply(200, "Request processed successfully.");
+    std::unique_lock guard(gateLock);
+    arrived = true;
+    gateChanged.notify_all();
+    gateChanged.wait(guard, [&] { return open; });
+    return Reply(200, kBatchReply);
+  });
+  const auto uuids = SendEvents(3);
+  std::thread flush([&] { Service()->FlushQueue(); });
+  {
+    std::unique_lock guard(gateLock);
+    gateChanged.wait(guard, [&] { return arrived; });
+  }
+  norvo::NorvoApp::Pause(true);
+  flush.join();  // ends only because the stop aborted the transfer
+  {
+    std::lock_guard guard(gateLock);
+    open = true;
+    gateChanged.notify_all();
+  }
+  EXPECT_EQ(Service()->Counts().acknowledged, 0u);
+  EXPECT_EQ(StoredUuids(), uuids);
+  EXPECT_EQ(host->Count("3 requests has been sent successfully"), 0u);
+  ExpectEachLogInOnePlace(uuids, {});
+}
+
 }  // namespace
 }  // namespace norvo_test
