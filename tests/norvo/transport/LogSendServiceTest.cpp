@@ -30,6 +30,38 @@ HttpsReply Reply(int status, std::string body) {
   return reply;
 }
 
+// Holds batch replies until opened; other paths answer at once.
+struct Gate {
+  std::mutex lock;  // guards open and arrived
+  std::condition_variable changed;
+  bool open = false;
+  size_t arrived = 0;
+
+  HttpsReply Answer(const testing_support::RecordedRequest& request) {
+    if (request.path != kBatchPath) return Reply(200, "Request processed successfully.");
+    std::unique_lock guard(lock);
+    ++arrived;
+    changed.notify_all();
+    changed.wait(guard, [&] { return open; });
+    return Reply(200, kBatchReply);
+  }
+  /// Closes the gate and gives the arrivals so far.
+  size_t Close() {
+    std::lock_guard guard(lock);
+    open = false;
+    return arrived;
+  }
+  void Open() {
+    std::lock_guard guard(lock);
+    open = true;
+    changed.notify_all();
+  }
+  void WaitForArrivals(size_t count) {
+    std::unique_lock guard(lock);
+    changed.wait(guard, [&] { return arrived >= count; });
+  }
+};
+
 class LogSendServiceTest : public TransportTest {
  protected:
   LogSendServiceTest() {
@@ -280,38 +312,16 @@ TEST_F(LogSendServiceTest, KillSwitchPostsNothingAndEmptiesTheQueue) {
 // A game stop while a batch is posted: whichever comes first, each log ends either acknowledged
 // or stored, never both and never neither.
 TEST_F(LogSendServiceTest, StopDuringAPostNeverBothSendsAndStoresALog) {
-  std::mutex gateLock;
-  std::condition_variable gateChanged;
-  bool open = false;
-  size_t arrived = 0;
-  server.SetHandler([&](const testing_support::RecordedRequest& request) {
-    if (request.path != kBatchPath) return Reply(200, "Request processed successfully.");
-    std::unique_lock guard(gateLock);
-    ++arrived;
-    gateChanged.notify_all();
-    gateChanged.wait(guard, [&] { return open; });
-    return Reply(200, kBatchReply);
-  });
+  auto gate = std::make_shared<Gate>();  // shared: the server thread may outlive this body
+  server.SetHandler([gate](const testing_support::RecordedRequest& request) { return gate->Answer(request); });
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE(round);
-    size_t arrivedBefore = 0;
-    {
-      std::lock_guard guard(gateLock);
-      open = false;
-      arrivedBefore = arrived;
-    }
+    const size_t arrivedBefore = gate->Close();
     const auto before = Service()->Counts();
     const auto uuids = SendEvents(2);
     std::thread flush([&] { Service()->FlushQueue(); });
-    {
-      std::unique_lock guard(gateLock);
-      gateChanged.wait(guard, [&] { return arrived > arrivedBefore; });
-    }
-    auto release = [&] {
-      std::lock_guard guard(gateLock);
-      open = true;
-      gateChanged.notify_all();
-    };
+    gate->WaitForArrivals(arrivedBefore + 1);
+    auto release = [&] { gate->Open(); };
     if (round % 2 == 0) release();
     norvo::NorvoApp::Pause(true);
     if (round % 2 == 1) release();
@@ -332,31 +342,14 @@ TEST_F(LogSendServiceTest, StopDuringAPostNeverBothSendsAndStoresALog) {
 // A stop while the collector never answers: the post is aborted, so the flush ends without a
 // reply and the logs are stored, not acknowledged.
 TEST_F(LogSendServiceTest, StopAbortsAPostThatNeverGetsAReply) {
-  std::mutex gateLock;
-  std::condition_variable gateChanged;
-  bool open = false;
-  bool arrived = false;
-  server.SetHandler([&](const testing_support::RecordedRequest& request) {
-    if (request.path != kBatchPath) return Reply(200, "Request processed successfully.");
-    std::unique_lock guard(gateLock);
-    arrived = true;
-    gateChanged.notify_all();
-    gateChanged.wait(guard, [&] { return open; });
-    return Reply(200, kBatchReply);
-  });
+  auto gate = std::make_shared<Gate>();  // shared: the server thread may outlive this body
+  server.SetHandler([gate](const testing_support::RecordedRequest& request) { return gate->Answer(request); });
   const auto uuids = SendEvents(3);
   std::thread flush([&] { Service()->FlushQueue(); });
-  {
-    std::unique_lock guard(gateLock);
-    gateChanged.wait(guard, [&] { return arrived; });
-  }
+  gate->WaitForArrivals(1);
   norvo::NorvoApp::Pause(true);
   flush.join();  // ends only because the stop aborted the transfer
-  {
-    std::lock_guard guard(gateLock);
-    open = true;
-    gateChanged.notify_all();
-  }
+  gate->Open();
   EXPECT_EQ(Service()->Counts().acknowledged, 0u);
   EXPECT_EQ(StoredUuids(), uuids);
   EXPECT_EQ(host->Count("3 requests has been sent successfully"), 0u);
