@@ -28,6 +28,7 @@
 #include "framework/scene/RegisterSceneComponents.h"
 #include "norvo/NorvoApp.h"
 #include "norvo/forceupdate/CorePopupForceUpdate.h"
+#include "norvo/transport/NorvoTransport.h"
 
 namespace vexa {
 
@@ -59,6 +60,7 @@ int RunApp(const AppOptions& options) {
   struct SdkLife {
     ~SdkLife() {
       norvo::CorePopupForceUpdate::Reset();
+      norvo::NorvoTransport::Reset();
       norvo::NorvoApp::Shutdown();
     }
   } sdkLife;
@@ -118,6 +120,7 @@ int RunApp(const AppOptions& options) {
   world.ReplaceActiveScene(std::move(scene));
   norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::AfterFirstScene);
   norvo::CorePopupForceUpdate::Init();
+  norvo::NorvoTransport::Init();
 
   if (!options.screenshot.empty()) presentation.Screenshot(options.screenshot, options.screenshotFrame, true);
 

@@ -20,4 +20,11 @@ inline constexpr const char* kHttpCaFile = "norvo.http.caFile";
 /// How long quitting waits for threads started at game stop, in milliseconds (default 2000).
 inline constexpr const char* kQuitJoinMs = "norvo.quitJoinMs";
 
+/// Scheme and host of the analytics collector; every log path is appended to it.
+inline constexpr const char* kCollectorEndpoint = "norvo.collector.endpoint";
+/// Seconds between the end of one queue flush and the next (default 15).
+inline constexpr const char* kCollectorFlushSeconds = "norvo.collector.flushSeconds";
+/// Seconds a log post may take (default 60).
+inline constexpr const char* kCollectorTimeoutSeconds = "norvo.collector.timeoutSeconds";
+
 }  // namespace norvo::settings

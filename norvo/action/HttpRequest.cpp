@@ -17,7 +17,10 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-int AbortAtShutdown(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return NAction::ShuttingDown() ? 1 : 0; }
+int AbortAtShutdown(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* flag = static_cast<const std::atomic<bool>*>(user);
+  return NAction::ShuttingDown() || (flag != nullptr && flag->load()) ? 1 : 0;
+}
 
 bool IsBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
@@ -63,6 +66,7 @@ void HttpRequest::Invoke() {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &AbortAtShutdown);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, static_cast<void*>(AbortFlag.get()));
     if (JsonBody && !IsBlank(*JsonBody)) {
       headers.Add("Content-Type: application/json; charset=utf-8");
       curl_easy_setopt(curl, CURLOPT_POSTFIELDS, JsonBody->data());

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ class HttpRequest : public StartAction<std::string> {
   std::chrono::milliseconds Timeout{100'000};
   std::string URL;
   std::string HttpVersion = "1.1";  // "2" for HTTP/2; defaults to the setting norvo.http.version
+  /// When set, the transfer ends early (with an error) once the flag turns true. Any thread.
+  std::shared_ptr<std::atomic<bool>> AbortFlag;
 
   std::exception_ptr Exception() const override;
   bool Done() const override { return isDone.load(); }
