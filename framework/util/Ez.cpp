@@ -127,36 +127,25 @@ engine::Node& Checked(engine::Node* obj, const char* what) {
 }
 }  // namespace
 
-void Ez::PosX(engine::Node* obj, float v) {
-  auto p = Checked(obj, "PosX").Position();
-  p.x = v;
-  obj->SetPosition(p);
+namespace {
+// Sets one axis of a node's world (or local) position, keeping the other two.
+void SetAxis(engine::Node* obj, int axis, float v, bool local, const char* what) {
+  engine::Vec3 p = local ? Checked(obj, what).LocalPosition() : Checked(obj, what).Position();
+  p[axis] = v;
+  if (local) {
+    obj->SetLocalPosition(p);
+  } else {
+    obj->SetPosition(p);
+  }
 }
-void Ez::PosY(engine::Node* obj, float v) {
-  auto p = Checked(obj, "PosY").Position();
-  p.y = v;
-  obj->SetPosition(p);
-}
-void Ez::PosZ(engine::Node* obj, float v) {
-  auto p = Checked(obj, "PosZ").Position();
-  p.z = v;
-  obj->SetPosition(p);
-}
-void Ez::LposX(engine::Node* obj, float v) {
-  auto p = Checked(obj, "LposX").LocalPosition();
-  p.x = v;
-  obj->SetLocalPosition(p);
-}
-void Ez::LposY(engine::Node* obj, float v) {
-  auto p = Checked(obj, "LposY").LocalPosition();
-  p.y = v;
-  obj->SetLocalPosition(p);
-}
-void Ez::LposZ(engine::Node* obj, float v) {
-  auto p = Checked(obj, "LposZ").LocalPosition();
-  p.z = v;
-  obj->SetLocalPosition(p);
-}
+}  // namespace
+
+void Ez::PosX(engine::Node* obj, float v) { SetAxis(obj, 0, v, false, "PosX"); }
+void Ez::PosY(engine::Node* obj, float v) { SetAxis(obj, 1, v, false, "PosY"); }
+void Ez::PosZ(engine::Node* obj, float v) { SetAxis(obj, 2, v, false, "PosZ"); }
+void Ez::LposX(engine::Node* obj, float v) { SetAxis(obj, 0, v, true, "LposX"); }
+void Ez::LposY(engine::Node* obj, float v) { SetAxis(obj, 1, v, true, "LposY"); }
+void Ez::LposZ(engine::Node* obj, float v) { SetAxis(obj, 2, v, true, "LposZ"); }
 void Ez::Lpos(engine::Node* obj, engine::Vec2 pos) {
   const float z = Checked(obj, "Lpos").LocalPosition().z;
   obj->SetLocalPosition({pos.x, pos.y, z});
