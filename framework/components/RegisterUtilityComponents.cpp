@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "framework/components/EasyTransform.h"
 #include "framework/components/IdComponent.h"
+#include "framework/components/ProgressShow.h"
 #include "framework/components/SmoothFollower.h"
 
 namespace Lumo {
@@ -40,6 +41,7 @@ void RegisterUtilityComponents() {
       .Field("Z", &SmoothFollower::Z)
       .Field("accel", &SmoothFollower::accel)
       .Field("speed", &SmoothFollower::speed);
+  registry.Register<ProgressShow>("ProgressShow").Field("steps", &ProgressShow::steps).Field("value", &ProgressShow::value);
   registry.Register<UpdateLayerOrder2D>("UpdateLayerOrder2D");
   registry.Register<LayerOrder2D>("LayerOrder2D").Field("Update", &LayerOrder2D::Update).Field("Z", &LayerOrder2D::Z);
   registry.Register<SnapToScene>("SnapToScene").Field("d", &SnapToScene::d).Field("update", &SnapToScene::update);
