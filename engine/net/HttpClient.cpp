@@ -176,11 +176,10 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
     t.response.error = t.errorText[0] != '\0' ? std::string(t.errorText) : curl_easy_strerror(code);
     t.response.body.clear();
   }
-  {
-    std::lock_guard lock(stateLock);
-    --inFlight;
-  }
   if (t.done) t.done(std::move(t.response));
+  // Counted until its outcome is handed on, so "nothing in flight" means every outcome is out.
+  std::lock_guard lock(stateLock);
+  --inFlight;
 }
 
 void HttpClient::Run() {

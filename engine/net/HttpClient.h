@@ -33,6 +33,7 @@ class HttpClient {
   void Abort(Id id);
   /// Any thread. Used when a request names no CA file.
   void SetDefaultCaFile(std::filesystem::path file);
+  /// Transfers started whose `done` has not yet returned.
   size_t InFlight() const;
 
  private:

@@ -37,7 +37,7 @@ class Material : public Component {
   Color color{1, 1, 1, 1};
   /// Added to the lit colour, unaffected by light and fog.
   Color emissive{0, 0, 0, 1};
-  /// Content key of an image ("textures/floor.png"); "" for none.
+  /// Picture key of the texture drawn ("textures/floor.png", or one made at run time); "" for none.
   std::string texture;
   Vec2 textureOffset{0};
   Vec2 textureScale{1};
@@ -47,12 +47,20 @@ class Material : public Component {
   bool transparent = false;
   std::map<std::string, float, std::less<>> floats;
   std::map<std::string, int, std::less<>> ints;
+  std::map<std::string, std::string, std::less<>> textures;
 
   void SetFloat(const std::string& name, float value) { floats[name] = value; }
   /// The property, or `fallback` when it was never set.
   float GetFloat(std::string_view name, float fallback = 0) const;
   void SetInt(const std::string& name, int value) { ints[name] = value; }
   int GetInt(std::string_view name, int fallback = 0) const;
+  /// The texture property `name`: kMainTexture (or "") is `texture`, the one drawn; other
+  /// names are kept for the game to read back. `key` is any picture key.
+  void SetTexture(std::string_view name, std::string key);
+  /// The picture key of property `name`, or "" when it was never set.
+  const std::string& GetTexture(std::string_view name) const;
+  static constexpr std::string_view kMainTexture = "_MainTex";
+
   bool HasFloat(std::string_view name) const { return floats.find(name) != floats.end(); }
   bool HasInt(std::string_view name) const { return ints.find(name) != ints.end(); }
 };

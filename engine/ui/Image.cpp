@@ -3,10 +3,8 @@
 
 #include <algorithm>
 
-#include <stb_image.h>
-
-#include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/picture/Picture.h"
 
 namespace engine {
 
@@ -19,12 +17,11 @@ Vec2 Image::NativeSize() {
   sizeOf = sprite;
   nativeSize = Vec2(0);
   if (sprite.empty()) return nativeSize;
-  std::string path = ContentPath(sprite).string();
   int w = 0;
   int h = 0;
-  int n = 0;
-  if (stbi_info(path.c_str(), &w, &h, &n) == 0) {
-    log::Warn("ui", "image '{}': picture '{}' cannot be read ({})", GetNode().Name(), sprite, stbi_failure_reason());
+  std::string error;
+  if (!PictureSize(sprite, w, h, error)) {
+    log::Warn("ui", "image '{}': picture '{}' cannot be read ({})", GetNode().Name(), sprite, error);
     return nativeSize;
   }
   nativeSize = Vec2(static_cast<float>(w), static_cast<float>(h));

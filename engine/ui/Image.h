@@ -15,7 +15,7 @@ enum class FillOrigin { Left = 0, Right = 1, Bottom = 2, Top = 3 };
 
 class Image : public UiGraphic {
  public:
-  /// Content key of the picture ("ui/button.png"); "" draws the plain colour.
+  /// Picture key ("ui/button.png", or one made at run time); "" draws the plain colour.
   std::string sprite;
   FillMethod fillMethod = FillMethod::None;
   FillOrigin fillOrigin = FillOrigin::Left;

@@ -8,6 +8,11 @@
 #include "engine/content/ContentCatalog.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/WebRequests.h"
+#include "engine/picture/Picture.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
+#include "framework/core/CoreGame.h"
 #include "framework/util/Ez.h"
 
 namespace Lumo {
@@ -34,7 +39,63 @@ void ShowToast(const std::string& message, float seconds) {
   }
 }
 
+// Runs on the boot object when there is one, so the fetch outlives the scene that asked for it.
+void StartOnBoot(engine::World& world, engine::Routine routine) {
+  if (CoreGame* boot = CoreGame::Instance()) {
+    boot->StartRoutine(std::move(routine));
+  } else {
+    world.Routines().Start(std::move(routine));
+  }
+}
+
+// The picture at `url` as a picture key, or "" (the reason is logged).
+engine::Task<std::string> FetchPicture(std::string url) {
+  engine::World* world = engine::World::Current();
+  if (world == nullptr) co_return std::string();
+  engine::WebRequest request;
+  request.url = url;
+  engine::Completion<engine::WebResponse> pending = world->GetSystem<engine::WebRequests>().Fetch(std::move(request));
+  const engine::WebResponse response = co_await pending;
+  if (!response.Ok()) {
+    engine::log::Warn("content", "picture from {} not loaded: {} {}", url,
+                      engine::OutcomeName(response.outcome), response.status);
+    co_return std::string();
+  }
+  std::string error;
+  std::shared_ptr<const engine::Picture> picture = engine::DecodePicture(response.body, error);
+  if (picture == nullptr) {
+    engine::log::Warn("content", "picture from {} not loaded: {}", url, error);
+    co_return std::string();
+  }
+  co_return engine::AddPicture(*picture);
+}
+
+engine::Routine LoadImageRoutine(engine::Handle<engine::Image> img, std::string url) {
+  engine::Task<std::string> fetch = FetchPicture(std::move(url));
+  const std::string key = co_await fetch;
+  if (engine::Image* image = img.Get(); image != nullptr && !key.empty()) image->SetSprite(key);
+}
+
+engine::Routine LoadTextureRoutine(engine::Handle<engine::Material> mat, std::string property, std::string url) {
+  engine::Task<std::string> fetch = FetchPicture(std::move(url));
+  const std::string key = co_await fetch;
+  if (engine::Material* material = mat.Get(); material != nullptr && !key.empty()) material->SetTexture(property, key);
+}
+
 }  // namespace
+
+void ManagerAsset::LoadImage(engine::Image* img, const std::string& url) {
+  if (url.empty() || img == nullptr) return;
+  Ez::Log("LOAD " + url);
+  img->GetNode().SetActive(true);
+  StartOnBoot(img->GetWorld(), LoadImageRoutine(img, url));
+}
+
+void ManagerAsset::LoadTexture(engine::Material* mat, std::string_view str, const std::string& url) {
+  if (url.empty() || mat == nullptr) return;
+  Ez::Log("LOAD " + url);
+  StartOnBoot(mat->GetWorld(), LoadTextureRoutine(mat, std::string(str), url));
+}
 
 void ManagerAsset::ClearCaches() {
   listKey.clear();

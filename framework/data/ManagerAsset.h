@@ -7,9 +7,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Routine.h"
+
+namespace engine {
+class Image;
+class Material;
+}  // namespace engine
 
 namespace Lumo {
 
@@ -47,6 +53,13 @@ class ManagerAsset {
                              std::function<void(bool ok)> done = {});
   /// Downloads what the key needs without loading it; true when everything is at hand.
   static engine::Task<bool> PreLoadAsset(std::string str, DownloadProgress actDownloading = {});
+
+  /// Shows `img`'s node and fetches the picture at `url` into it (the whole picture as its
+  /// sprite) if the image still exists then. Nothing happens for an empty address; a failed
+  /// fetch or bytes that are not a picture leave the image as it was (the reason is logged).
+  static void LoadImage(engine::Image* img, const std::string& url);
+  /// Fetches the picture at `url` into the texture property `str` of `mat`, the same way.
+  static void LoadTexture(engine::Material* mat, std::string_view str, const std::string& url);
 
   /// Forgets the existence caches (tests; a new catalogue).
   static void ClearCaches();

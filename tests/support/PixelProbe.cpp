@@ -2,6 +2,7 @@
 #include "tests/support/PixelProbe.h"
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,15 @@ Rgb PixelProbe::Around(const engine::Vec3& p, int radius) const {
     }
   }
   return {sum.r / count, sum.g / count, sum.b / count};
+}
+
+std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
+  std::string bytes;
+  auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  stbi_write_png_to_func(append, &bytes, width, height, 4, rgba.data(), width * 4);
+  return bytes;
 }
 
 }  // namespace testing_support

@@ -1,4 +1,5 @@
-// Reads a PNG and looks at pixels by screen position (origin bottom left, like the engine).
+// Reads a PNG and looks at pixels by screen position (origin bottom left, like the engine);
+// writes small PNGs for tests that serve or ship pictures.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,9 @@ class PixelProbe {
   int height = 0;
   std::vector<uint8_t> pixels;
 };
+
+/// The bytes of a PNG file of `width` x `height` pixels given as RGBA, top row first.
+std::string EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
 
 /// "like green": the channel clearly dominates the other two.
 inline bool Dominant(const Rgb& c, char channel, float factor = 1.3f) {

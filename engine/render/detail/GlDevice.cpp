@@ -2,14 +2,13 @@
 #include "engine/render/detail/GlDevice.h"
 
 #include <GL/glew.h>
-#include <stb_image.h>
 #include <stb_truetype.h>
 
 #include <cmath>
 #include <fstream>
 
-#include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/picture/Picture.h"
 #include "engine/render/detail/Shaders.h"
 
 namespace engine::detail {
@@ -150,21 +149,11 @@ unsigned GlDevice::Texture(const std::string& key) {
   auto it = textures.find(key);
   if (it != textures.end()) return it->second;
   unsigned t = 0;
-  if (key.find("..") != std::string::npos) {
-    log::Error("render", "texture '{}' is not a content key", key);
+  std::string error;
+  if (auto picture = LoadPicture(key, error)) {
+    t = MakeTexture(picture->width, picture->height, GL_RGBA, picture->rgba.data(), true);
   } else {
-    std::string path = ContentPath(key).string();
-    int w = 0;
-    int h = 0;
-    int n = 0;
-    stbi_set_flip_vertically_on_load(1);
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (pixels == nullptr) {
-      log::Error("render", "texture '{}' cannot be loaded: {}", key, stbi_failure_reason());
-    } else {
-      t = MakeTexture(w, h, GL_RGBA, pixels, true);
-      stbi_image_free(pixels);
-    }
+    log::Error("render", "texture '{}' cannot be loaded: {}", key, error);
   }
   textures[key] = t;
   return t;

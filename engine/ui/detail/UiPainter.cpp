@@ -2,14 +2,13 @@
 #include "engine/ui/detail/UiPainter.h"
 
 #include <GL/glew.h>
-#include <stb_image.h>
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Content.h"
 #include "engine/core/Log.h"
+#include "engine/picture/Picture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
@@ -157,23 +156,18 @@ unsigned UiPainter::TextureFor(const std::string& key) {
   auto it = textures.find(key);
   if (it != textures.end()) return it->second;
   unsigned tex = 0;
-  int w = 0;
-  int h = 0;
-  int n = 0;
-  std::string path = ContentPath(key).string();
-  stbi_set_flip_vertically_on_load(1);
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (data == nullptr) {
-    log::Warn("ui", "picture '{}' cannot be read ({}); drawn as plain colour", key, stbi_failure_reason());
-  } else {
+  std::string error;
+  if (auto picture = LoadPicture(key, error)) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture->rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    stbi_image_free(data);
+  } else {
+    log::Warn("ui", "picture '{}' cannot be read ({}); drawn as plain colour", key, error);
   }
   textures[key] = tex;
   return tex;

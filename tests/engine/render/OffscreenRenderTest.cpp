@@ -12,6 +12,7 @@
 #include "engine/core/Content.h"
 #include "engine/render/Camera.h"
 #include "engine/fx/Light.h"
+#include "engine/picture/Picture.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -150,6 +151,20 @@ TEST_F(Offscreen, UnlitColourTextureAndOffsetReachThePixelsExactly) {
   EXPECT_NEAR(exact.r, 0x40, 1);
   EXPECT_NEAR(exact.g, 0x80, 1);
   EXPECT_NEAR(exact.b, 0xC0, 1);
+}
+
+TEST_F(Offscreen, APictureMadeAtRunTimeIsDrawnThroughTheMainTextureProperty) {
+  AddCamera({0, 0, -1}, {0, 0, 0});
+  engine::Node* quad = AddMesh("quad", {0, 0, 0}, {1, 1, 1, 1}, true);
+  quad->SetLocalScale({4, 4, 1});
+  auto* m = quad->GetComponent<engine::Material>();
+  m->SetTexture("_Detail", "textures/unused.png");
+  EXPECT_TRUE(m->texture.empty()) << "only the main texture property is drawn";
+  m->SetTexture(engine::Material::kMainTexture, engine::AddPicture({2, 1, {0, 255, 0, 255, 255, 0, 0, 255}}));
+  PixelProbe shot = Shot();
+  EXPECT_TRUE(testing_support::Dominant(shot.At(40, 60), 'g'));
+  EXPECT_TRUE(testing_support::Dominant(shot.At(120, 60), 'r'));
+  EXPECT_EQ(m->GetTexture("_Detail"), "textures/unused.png");
 }
 
 TEST_F(Offscreen, FogFadesDistantThingsToTheFogColour) {

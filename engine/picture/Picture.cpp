@@ -1,0 +1,141 @@
+// Picture decoding with stb_image, and the store of pictures made at run time.
+#include "engine/picture/Picture.h"
+
+#include <stb_image.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/core/Content.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kMadePrefix = "picture:";
+
+struct MadePictures {
+  std::mutex mutex;
+  uint64_t next = 1;
+  std::unordered_map<std::string, std::shared_ptr<const Picture>> byKey;
+};
+
+MadePictures& Made() {
+  static MadePictures made;
+  return made;
+}
+
+std::shared_ptr<const Picture> FindMade(const std::string& key) {
+  MadePictures& made = Made();
+  std::lock_guard lock(made.mutex);
+  auto it = made.byKey.find(key);
+  return it == made.byKey.end() ? nullptr : it->second;
+}
+
+// Content keys are relative paths inside the content folder.
+bool ReadContentFile(const std::string& key, std::string& bytes, std::string& error) {
+  if (key.empty() || key.find("..") != std::string::npos || key.front() == '/') {
+    error = "'" + key + "' is not a content key";
+    return false;
+  }
+  std::ifstream in(ContentPath(key), std::ios::binary);
+  if (!in) {
+    error = "no picture file for '" + key + "'";
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+std::string NotAPicture() {
+  const char* reason = stbi_failure_reason();
+  return std::string("not a picture (") + (reason != nullptr ? reason : "unknown format") + ")";
+}
+
+const stbi_uc* AsBytes(std::string_view bytes) { return reinterpret_cast<const stbi_uc*>(bytes.data()); }
+
+// stb takes lengths as int.
+bool FitsDecoder(std::string_view bytes, std::string& error) {
+  if (bytes.empty()) {
+    error = "no bytes";
+    return false;
+  }
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    error = "too large to decode";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const Picture> DecodePicture(std::string_view bytes, std::string& error) {
+  if (!FitsDecoder(bytes, error)) return nullptr;
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  stbi_uc* pixels = stbi_load_from_memory(AsBytes(bytes), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (pixels == nullptr) {
+    error = NotAPicture();
+    return nullptr;
+  }
+  auto picture = std::make_shared<Picture>();
+  picture->width = w;
+  picture->height = h;
+  const size_t row = static_cast<size_t>(w) * 4;
+  picture->rgba.resize(row * static_cast<size_t>(h));
+  // Files store the top row first; flip here so every texture upload can take the rows as they are.
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(picture->rgba.data() + row * static_cast<size_t>(h - 1 - y), pixels + row * static_cast<size_t>(y), row);
+  }
+  stbi_image_free(pixels);
+  return picture;
+}
+
+std::string AddPicture(Picture picture) {
+  MadePictures& made = Made();
+  auto kept = std::make_shared<const Picture>(std::move(picture));
+  std::lock_guard lock(made.mutex);
+  std::string key = std::string(kMadePrefix) + std::to_string(made.next++);
+  made.byKey.emplace(key, std::move(kept));
+  return key;
+}
+
+bool IsMadePictureKey(std::string_view key) { return key.substr(0, kMadePrefix.size()) == kMadePrefix; }
+
+std::shared_ptr<const Picture> LoadPicture(const std::string& key, std::string& error) {
+  if (IsMadePictureKey(key)) {
+    if (auto made = FindMade(key)) return made;
+    error = "no picture was made under '" + key + "'";
+    return nullptr;
+  }
+  std::string bytes;
+  if (!ReadContentFile(key, bytes, error)) return nullptr;
+  return DecodePicture(bytes, error);
+}
+
+bool PictureSize(const std::string& key, int& width, int& height, std::string& error) {
+  if (IsMadePictureKey(key)) {
+    auto made = FindMade(key);
+    if (made == nullptr) {
+      error = "no picture was made under '" + key + "'";
+      return false;
+    }
+    width = made->width;
+    height = made->height;
+    return true;
+  }
+  std::string bytes;
+  if (!ReadContentFile(key, bytes, error) || !FitsDecoder(bytes, error)) return false;
+  int channels = 0;
+  if (stbi_info_from_memory(AsBytes(bytes), static_cast<int>(bytes.size()), &width, &height, &channels) == 0) {
+    error = NotAPicture();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
