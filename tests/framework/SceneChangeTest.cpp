@@ -1,5 +1,5 @@
 // Scene changes: the curtain's alpha trace and which sequence wins, the scale fixer's match, the
-// graphics step-down order, a full change through the intermediate scene, and a scene that will
+// graphics step-down's timing and order, a full change through the intermediate scene, and a scene that will
 // not load being retried and then offered to the player again.
 #include <gtest/gtest.h>
 
@@ -172,6 +172,43 @@ TEST_F(SceneChangeTest, TheGraphicsStepDownLowersQualityThenPostProcessingThenSh
   EXPECT_FALSE(Lumo::ManagerGraphic::StepDown(3));
   EXPECT_FALSE(light->shadows);
   EXPECT_TRUE(Lumo::ManagerGraphic::StepDown(3));
+}
+
+TEST_F(SceneChangeTest, TheStepDownWaitsThenMeasuresSixtyFramesAndStopsOnceFastEnough) {
+  // Frame times that add up exactly: slow frames of 1/16 s (16 per second), fast ones of 1/64 s.
+  constexpr double kSlow = 1.0 / 16;
+  constexpr double kFast = 1.0 / 64;
+  Lumo::CoreGame::DEV = true;
+  testing_support::LogCapture log;
+  auto& renderer = world->GetSystem<engine::Renderer>();
+  ASSERT_GE(renderer.QualityLevelCount(), 2);
+  renderer.SetQualityLevel(1);
+  Lumo::ManagerGraphic::Init();
+  world.Step(31, kSlow);
+  EXPECT_FALSE(Lumo::ManagerGraphic::IsAutoAdjust) << "nothing happens in the first 2 seconds";
+  world.Step(1, kSlow);
+  EXPECT_TRUE(Lumo::ManagerGraphic::IsAutoAdjust);
+  // The 60 frames after the wait take 3.75 s: too slow, so one quality level goes.
+  world.Step(59, kSlow);
+  EXPECT_EQ(renderer.GetQualityLevel(), 1);
+  world.Step(1, kSlow);
+  EXPECT_EQ(renderer.GetQualityLevel(), 0);
+  EXPECT_EQ(log.Count("FPS: 16.0"), 1u);
+  EXPECT_EQ(log.Count("Change Quality To: 0"), 1u);
+  // 3 seconds of rest, then 60 fast frames: fast enough, so nothing else changes.
+  world.Step(48, kSlow);
+  world.Step(60, kFast);
+  EXPECT_EQ(log.Count("FPS: 64.0"), 1u);
+  world.Step(191, kFast);
+  EXPECT_EQ(log.Count("Done Auto Graphic"), 0u) << "3 more seconds of rest come first";
+  world.Step(1, kFast);
+  EXPECT_EQ(log.Count("Done Auto Graphic"), 1u);
+  world.Step(300, kSlow);
+  EXPECT_EQ(log.Count("FPS: "), 2u) << "no measuring after done";
+  EXPECT_EQ(renderer.GetQualityLevel(), 0);
+  Lumo::ManagerGraphic::Init();
+  world.Step(300, kSlow);
+  EXPECT_EQ(log.Count("FPS: "), 2u) << "the step-down runs once a run";
 }
 
 TEST_F(SceneChangeTest, AnEmptySurvivingGroupRemovesItselfAndAFilledOneIsKept) {
