@@ -10,6 +10,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Content.h"
 
 namespace engine {
@@ -95,12 +96,14 @@ std::shared_ptr<const Picture> DecodePicture(std::string_view bytes, std::string
   return picture;
 }
 
-std::string AddPicture(Picture picture) {
+std::string AddPicture(Picture picture) { return AddPicture(std::make_shared<const Picture>(std::move(picture))); }
+
+std::string AddPicture(std::shared_ptr<const Picture> picture) {
+  VEXA_ASSERT(picture != nullptr, "AddPicture needs a picture");
   MadePictures& made = Made();
-  auto kept = std::make_shared<const Picture>(std::move(picture));
   std::lock_guard lock(made.mutex);
   std::string key = std::string(kMadePrefix) + std::to_string(made.next++);
-  made.byKey.emplace(key, std::move(kept));
+  made.byKey.emplace(key, std::move(picture));
   return key;
 }
 

@@ -23,6 +23,7 @@ std::shared_ptr<const Picture> DecodePicture(std::string_view bytes, std::string
 
 /// Any thread. Keeps `picture` for the rest of the run and gives the key that names it.
 std::string AddPicture(Picture picture);
+std::string AddPicture(std::shared_ptr<const Picture> picture);
 /// Whether `key` names a picture made at run time (kept or not).
 bool IsMadePictureKey(std::string_view key);
 

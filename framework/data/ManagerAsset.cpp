@@ -67,7 +67,7 @@ engine::Task<std::string> FetchPicture(std::string url) {
     engine::log::Warn("content", "picture from {} not loaded: {}", url, error);
     co_return std::string();
   }
-  co_return engine::AddPicture(*picture);
+  co_return engine::AddPicture(std::move(picture));
 }
 
 engine::Routine LoadImageRoutine(engine::Handle<engine::Image> img, std::string url) {
