@@ -23,14 +23,17 @@ class DataTable {
 
   /// The table, loaded on first use. A table that is missing or does not parse is empty (with an
   /// error line), and the next call tries again. A call made while a load is in flight waits
-  /// for that load instead of starting a second one.
+  /// for that load instead of starting a second one, and loads itself if that one is stopped.
   static engine::Task<std::vector<T>> GetListData() {
     if (!listData.empty()) co_return listData;
     if (loading) {
       // Named awaitables throughout: g++ 12 may destroy owning temporaries of a co_await twice.
       engine::Until loaded([] { return !loading; });
       co_await loaded;
-      co_return listData;
+      // A load stopped half-way (its owner went) answers nobody: this caller loads instead.
+      if (!listData.empty() || !stopped) co_return listData;
+      engine::Task<std::vector<T>> again = GetListData();
+      co_return co_await again;
     }
     LoadGuard guard;
     listData.clear();
@@ -41,6 +44,7 @@ class DataTable {
     } else if (auto records = JsonHelper::GetJsonList<T>(*text)) {
       listData = std::move(*records);
     }
+    guard.finished = true;
     co_return listData;
   }
 
@@ -61,11 +65,17 @@ class DataTable {
   // Clears the flag however the load ends, also when its routine is stopped half-way.
   struct LoadGuard {
     LoadGuard() { loading = true; }
-    ~LoadGuard() { loading = false; }
+    ~LoadGuard() {
+      loading = false;
+      stopped = !finished;
+    }
+    bool finished = false;
     LoadGuard(const LoadGuard&) = delete;
     LoadGuard& operator=(const LoadGuard&) = delete;
   };
   static inline bool loading = false;
+  // The last load ended without finishing (its routine was stopped).
+  static inline bool stopped = false;
 };
 
 }  // namespace Lumo

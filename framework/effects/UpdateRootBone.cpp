@@ -1,20 +1,11 @@
 // Bone re-binding by name.
 #include "framework/effects/UpdateRootBone.h"
 
-#include <string>
+#include "framework/util/Ez.h"
 
 namespace Lumo {
 
 namespace {
-
-engine::Node* FindNamed(engine::Node* root, const std::string& name) {
-  if (root == nullptr) return nullptr;
-  if (root->Name() == name) return root;
-  for (const auto& child : root->Children()) {
-    if (engine::Node* found = FindNamed(child.get(), name)) return found;
-  }
-  return nullptr;
-}
 
 std::vector<engine::Node*> Raw(const std::vector<engine::Handle<engine::Node>>& list) {
   std::vector<engine::Node*> out;
@@ -25,15 +16,6 @@ std::vector<engine::Node*> Raw(const std::vector<engine::Handle<engine::Node>>& 
 
 }  // namespace
 
-void RebindToSkeleton(engine::SkinnedMeshRenderer& renderer, engine::Node* root) {
-  std::vector<engine::Node*> bones;
-  for (const auto& old : renderer.bones) {
-    const engine::Node* bone = old.Get();
-    bones.push_back(bone != nullptr ? FindNamed(root, bone->Name()) : nullptr);
-  }
-  renderer.SetBones(root, bones);
-}
-
 void UpdateRootBone::UpdateRoot(engine::Node* rootbone) {
   RootBone = rootbone;
   if (skinnedMeshRenderer.Get() == nullptr) skinnedMeshRenderer = GetComponent<engine::SkinnedMeshRenderer>();
@@ -42,7 +24,7 @@ void UpdateRootBone::UpdateRoot(engine::Node* rootbone) {
   arrBones = renderer->bones;
   for (auto& bone : arrBones) {
     if (const engine::Node* old = bone.Get()) {
-      if (engine::Node* found = FindNamed(rootbone, old->Name())) bone = found;
+      if (engine::Node* found = Ez::FindNamed(rootbone, old->Name())) bone = found;
     }
   }
   renderer->SetBones(rootbone, Raw(arrBones));

@@ -9,10 +9,6 @@
 
 namespace Lumo {
 
-/// Gives `renderer` the root `root` and, for each of its bones in order, the first node under
-/// `root` (itself included, depth first) of the same name, or an empty slot.
-void RebindToSkeleton(engine::SkinnedMeshRenderer& renderer, engine::Node* root);
-
 /// Re-binds the renderer on its own object; a bone whose name is not found keeps its old node.
 class UpdateRootBone : public engine::Component {
  public:

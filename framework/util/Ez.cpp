@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "framework/core/CoreGame.h"
 #include "framework/core/ManagerGame.h"
@@ -233,6 +234,9 @@ long long Truncated(double value) {
 }
 }  // namespace
 
+std::string Ez::ConvertTime(float value, bool h, bool d) { return ConvertTime(Truncated(value), h, d); }
+std::string Ez::ConvertTime(double value, bool h, bool d) { return ConvertTime(Truncated(value), h, d); }
+
 std::string Ez::ConvertMoney(float value, bool KM, bool change) { return ConvertMoney(Truncated(value), KM, change); }
 std::string Ez::ConvertMoney(double value, bool KM, bool change) { return ConvertMoney(Truncated(value), KM, change); }
 
@@ -262,6 +266,20 @@ void Ez::AddChildren(std::vector<engine::Handle<engine::Node>>& list, engine::No
   if (target == nullptr) return;
   if (std::find(list.begin(), list.end(), engine::Handle<engine::Node>(target)) == list.end()) list.emplace_back(target);
   for (const auto& child : target->Children()) AddChildren(list, child.get());
+}
+
+engine::Node* Ez::FindNamed(engine::Node* root, std::string_view name) {
+  if (root == nullptr) return nullptr;
+  return root->Name() == name ? root : root->FindDeep(name);
+}
+
+void Ez::UpdateRootBone(engine::SkinnedMeshRenderer& skinnedMeshRenderer, engine::Node* root) {
+  std::vector<engine::Node*> bones;
+  for (const auto& old : skinnedMeshRenderer.bones) {
+    const engine::Node* bone = old.Get();
+    bones.push_back(bone != nullptr ? FindNamed(root, bone->Name()) : nullptr);
+  }
+  skinnedMeshRenderer.SetBones(root, bones);
 }
 
 int Ez::EzBinarySearch(const std::vector<int>& list, int id) {

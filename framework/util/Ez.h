@@ -17,6 +17,7 @@
 
 namespace engine {
 class Image;
+class SkinnedMeshRenderer;
 }
 
 namespace Lumo {
@@ -37,12 +38,9 @@ class Ez {
   static std::string ConvertTime(int value, bool h = false, bool d = false) {
     return ConvertTime(static_cast<long long>(value), h, d);
   }
-  static std::string ConvertTime(float value, bool h = false, bool d = false) {
-    return ConvertTime(static_cast<long long>(value), h, d);
-  }
-  static std::string ConvertTime(double value, bool h = false, bool d = false) {
-    return ConvertTime(static_cast<long long>(value), h, d);
-  }
+  /// Truncated first; NaN counts as 0 and values beyond the 64-bit range as its ends.
+  static std::string ConvertTime(float value, bool h = false, bool d = false);
+  static std::string ConvertTime(double value, bool h = false, bool d = false);
 
   // Random numbers, from one generator of the main thread.
   /// The generator every pick below draws from; SeedRandom makes a run repeatable.
@@ -137,6 +135,12 @@ class Ez {
   /// Sizes an interface image to its picture's natural size, then limits the width to `mX` and
   /// the height to `mY`. An image without a readable picture keeps its size.
   static void SetNativeSize(engine::Image* img, float mX, float mY);
+  /// Re-binds a skinned model to another skeleton: the root becomes `root` and each bone, in
+  /// order, the first node under `root` (itself included, depth first) of the same name, or an
+  /// empty slot.
+  static void UpdateRootBone(engine::SkinnedMeshRenderer& skinnedMeshRenderer, engine::Node* root);
+  /// `root` itself or its first descendant (depth first) named `name`; null when none is.
+  static engine::Node* FindNamed(engine::Node* root, std::string_view name);
   /// Colour from 0 ... 255 red, green and blue; alpha as given.
   static engine::Color GetColor(engine::Vec4 v) { return {v.x / 255.0f, v.y / 255.0f, v.z / 255.0f, v.w}; }
 

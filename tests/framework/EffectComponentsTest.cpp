@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "framework/effects/CameraResize.h"
 #include "framework/effects/DoSomething.h"
+#include "framework/util/Ez.h"
 #include "framework/effects/EasyAnimation.h"
 #include "framework/effects/FxLight.h"
 #include "framework/effects/FxParticle.h"
@@ -128,7 +129,7 @@ TEST_F(EffectComponentsTest, BonesAreReboundByNameToTheNewSkeleton) {
   EXPECT_EQ(renderer->bones[2].Get(), oldTail) << "a bone not found keeps its node";
 
   renderer->SetBones(oldRoot, {oldRoot, oldArm, oldTail});
-  RebindToSkeleton(*renderer, newRoot);
+  Ez::UpdateRootBone(*renderer, newRoot);
   EXPECT_EQ(renderer->bones[1].Get(), newArm);
   EXPECT_EQ(renderer->bones[2].Get(), nullptr) << "a bone not found leaves its slot empty";
 

@@ -1,6 +1,9 @@
 // Ez: clock text and scaled times.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "framework/util/Ez.h"
 #include "tests/framework/FrameworkFixture.h"
 
@@ -29,6 +32,9 @@ TEST(EzTest, ClockText) {
     EXPECT_EQ(Ez::ConvertTime(c.seconds), c.minutes);
   }
   EXPECT_EQ(Ez::ConvertTime(65.9), "01:05");  // fractions are truncated first
+  EXPECT_EQ(Ez::ConvertTime(std::nanf("")), "00:00");
+  EXPECT_EQ(Ez::ConvertTime(-1e30), "00:00");
+  EXPECT_EQ(Ez::ConvertTime(1e300, false, true), Ez::ConvertTime(std::numeric_limits<long long>::max(), false, true));
 }
 
 class EzTimeTest : public testing_support::FrameworkFixture {};

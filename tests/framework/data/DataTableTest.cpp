@@ -169,6 +169,22 @@ TEST_F(DataTableTest, FirstUseFromTwoCallersLoadsTheTableOnce) {
   }
 }
 
+TEST_F(DataTableTest, AWaitingCallerLoadsItselfWhenTheFirstLoadIsStopped) {
+  UseContent(kUnitCatalogue);
+  TempFolder::Write(content / "data/DataUnit.json", R"([{"ID": 1}, {"ID": 2}])");
+  struct Owner : engine::Component {};
+  engine::Node* node = world->CreateNode("owner");
+  auto first = std::make_shared<std::optional<std::vector<DataUnit>>>();
+  auto waiting = std::make_shared<std::optional<std::vector<DataUnit>>>();
+  node->AddComponent<Owner>()->StartRoutine(testing_support::AwaitInto(DataUnit::GetListData(), first));
+  world->Routines().Start(testing_support::AwaitInto(DataUnit::GetListData(), waiting));
+  world->DestroyImmediate(node);  // the first load's routine stops before its file is read
+  for (int i = 0; i < 20 && !waiting->has_value(); ++i) world.Step();
+  ASSERT_TRUE(waiting->has_value());
+  EXPECT_EQ((*waiting)->size(), 2u);
+  EXPECT_FALSE(first->has_value());
+}
+
 TEST_F(DataTableTest, ExistenceAnswersAreKeptForTheRun) {
   UseContent(R"({"keys": {"Attack_1001": {"type": "template", "file": "templates/Attack_1001.json"}}})");
   EXPECT_TRUE(ManagerAsset::IsExist("Attack_1001", "template"));
