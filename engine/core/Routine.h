@@ -8,6 +8,8 @@
 // g++ 12 destroys a temporary that owns something (a lambda capturing a shared_ptr, a string)
 // twice when it stands inside a co_await expression. Name such things first:
 //   auto ready = [door] { return door->IsOpen(); };   co_await Until(ready);
+// Likewise `co_return co_await task;` can hand back an emptied value: take the result into a
+// named variable and return that.
 // The engine's own awaitables survive it: their owning members are emptied before they go.
 #pragma once
 

@@ -33,7 +33,8 @@ class DataTable {
       // A load stopped half-way (its owner went) answers nobody: this caller loads instead.
       if (!listData.empty() || !stopped) co_return listData;
       engine::Task<std::vector<T>> again = GetListData();
-      co_return co_await again;
+      std::vector<T> rows = co_await again;
+      co_return rows;
     }
     LoadGuard guard;
     listData.clear();
