@@ -53,7 +53,8 @@ std::string SaveStore::Parse(const std::string& text, std::map<std::string, Valu
       !root["values"].is_object()) {
     return "not a save file";
   }
-  if (!root.contains("version") || !root["version"].is_number_integer() || root["version"].get<int>() > kVersion) {
+  if (!root.contains("version") || !root["version"].is_number_integer() || root["version"].get<int64_t>() < 1 ||
+      root["version"].get<int64_t>() > kVersion) {
     return "unknown save version";
   }
   for (const auto& [key, entry] : root["values"].items()) {
@@ -64,7 +65,8 @@ std::string SaveStore::Parse(const std::string& text, std::map<std::string, Valu
       loaded[key] = v.get<int32_t>();
     } else if (type == "bool" && v.is_boolean()) {
       loaded[key] = v.get<bool>();
-    } else if (type == "float" && v.is_number()) {
+    } else if (type == "float" && v.is_number() && std::isfinite(v.get<double>()) &&
+               std::abs(v.get<double>()) <= std::numeric_limits<float>::max()) {
       loaded[key] = v.get<float>();
     } else if (type == "ints" && v.is_array()) {
       std::vector<int32_t> list;

@@ -3,6 +3,7 @@
 #include "framework/data/GlobalData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -163,6 +164,10 @@ float GlobalData::Sensitivity() {
 }
 
 void GlobalData::SetSensitivity(float value) {
+  if (!std::isfinite(value)) {
+    engine::log::Error("data", "sensitivity must be a finite number; kept at {}", Sensitivity());
+    return;
+  }
   if (value == Sensitivity()) return;
   sensitivity = value;
   if (Writable()) store->SetFloat(kSensitivity, value);

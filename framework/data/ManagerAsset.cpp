@@ -150,7 +150,7 @@ void ManagerAsset::LoadSceneAsync(const std::string& str, DownloadProgress actDo
   });
 }
 
-engine::Task<bool> ManagerAsset::PreLoadAsset(std::string str, DownloadProgress actDownloading) {
+engine::Task<bool> ManagerAsset::PreLoadAsset(std::string str, DownloadProgress /*actDownloading*/) {
   engine::ContentCatalog* catalog = Catalog(str);
   if (catalog == nullptr) co_return false;
   const int64_t size = catalog->DownloadSize(str);
@@ -160,7 +160,7 @@ engine::Task<bool> ManagerAsset::PreLoadAsset(std::string str, DownloadProgress 
     Ez::Log(fmt::format("Downloading: {} {} bytes", str, size));
   }
   engine::Completion<engine::ContentResult> pending;
-  catalog->Preload(str, std::move(actDownloading), [pending](const engine::ContentResult& r) { pending.SetResult(r); });
+  catalog->Preload(str, {}, [pending](const engine::ContentResult& r) { pending.SetResult(r); });
   const engine::ContentResult result = co_await pending;
   co_return result.ok;
 }

@@ -51,7 +51,8 @@ class ManagerAsset {
   /// failure it shows "NETWORK ERROR!" for 3 seconds. `done` (may be empty) gets the outcome.
   static void LoadSceneAsync(const std::string& str, DownloadProgress actDownloading = {},
                              std::function<void(bool ok)> done = {});
-  /// Downloads what the key needs without loading it; true when everything is at hand.
+  /// Downloads what the key needs without loading it; true when everything is at hand. It
+  /// reports no progress: `actDownloading` is taken for the callers' sake and never called.
   static engine::Task<bool> PreLoadAsset(std::string str, DownloadProgress actDownloading = {});
 
   /// Shows `img`'s node and fetches the picture at `url` into it (the whole picture as its

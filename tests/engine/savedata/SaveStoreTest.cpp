@@ -92,6 +92,9 @@ TEST(SaveStoreTest, BrokenFileGivesDefaultsIsKeptAsideAndReportedOnce) {
       {"list with a float", R"({"format":"vexa-save","version":1,"values":{"L":{"ints":[1,2.5]}}})"},
       {"untyped entry", R"({"format":"vexa-save","version":1,"values":{"SOUND":1}})"},
       {"newer version", R"({"format":"vexa-save","version":99,"values":{}})"},
+      {"version zero", R"({"format":"vexa-save","version":0,"values":{}})"},
+      {"version beyond int", R"({"format":"vexa-save","version":18446744073709551615,"values":{}})"},
+      {"float out of range", R"({"format":"vexa-save","version":1,"values":{"S":{"float":1e39}}})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 // which values survive into the next run, and an unreadable stored checkpoint.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/AtomicFile.h"
 #include "engine/savedata/SaveStore.h"
 #include "framework/data/GlobalData.h"
@@ -81,6 +83,7 @@ TEST_F(GlobalDataTest, UnchangedValuesAndOwnedSkinsStoreNothing) {
 TEST_F(GlobalDataTest, ResetStartsProgressOverButKeepsSettingsAndTheSelectedSkin) {
   GlobalData::SetSound(false);
   GlobalData::SetSensitivity(0.8f);
+  GlobalData::SetSensitivity(std::nanf(""));  // refused: the slider's value stays
   GlobalData::SetSkinSelected(4);
   GlobalData::AddSkin(4);
   GlobalData::SetStatusHand(2);
