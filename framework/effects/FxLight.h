@@ -31,8 +31,12 @@ class FxLight : public engine::Component {
 
 /// Starts and fades light effects; both do nothing without a light.
 struct EzFx {
+  /// Full intensity; a light that hides by itself then starts its fade at once, as on activation
+  /// (which would otherwise be undone when an effect activates first and starts the light next).
   static void Init(FxLight* fxLight) {
-    if (fxLight != nullptr) fxLight->InitLight();
+    if (fxLight == nullptr) return;
+    fxLight->InitLight();
+    if (fxLight->autoHide) fxLight->HideLight();
   }
   static void Hide(FxLight* fxLight) {
     if (fxLight != nullptr) fxLight->HideLight();

@@ -57,6 +57,8 @@ void ManagerToast::OnCreate() {
   ManagerAsset::actShowToast = [](const std::string& message, float seconds) { Show(message, seconds); };
 }
 
+void ManagerToast::OnActivate() { EnsureShowing(); }
+
 void ManagerToast::OnDestroyed() {
   if (Instance.Get() == this) Instance = nullptr;
 }
@@ -64,10 +66,15 @@ void ManagerToast::OnDestroyed() {
 void ManagerToast::AddToast(const std::string& mess, float time) {
   if (!listToast.empty() && listToast.back().mess == mess) return;
   listToast.push_back(Toast{mess, time});
-  if (listToast.size() == 1) {
-    SetAlpha(0);
-    StartRoutine(ShowRoutine(), "toast");
-  }
+  EnsureShowing();
+}
+
+void ManagerToast::EnsureShowing() {
+  // Deactivating the node stops its routines; the toast it was showing stays at the front of the
+  // queue and is shown again from its fade-in once the node is back.
+  if (listToast.empty() || !GetNode().ActiveInHierarchy() || IsRoutineRunning(showRoutine)) return;
+  SetAlpha(0);
+  showRoutine = StartRoutine(ShowRoutine(), "toast");
 }
 
 void ManagerToast::SetAlpha(float value) {
@@ -77,12 +84,13 @@ void ManagerToast::SetAlpha(float value) {
 engine::Routine ManagerToast::ShowRoutine() {
   while (!listToast.empty()) {
     const Toast toast = listToast.front();
-    auto* text = txtContent.Get();
-    auto* element = layoutElement.Get();
-    if (text != nullptr) text->SetText(toast.mess);
-    if (element != nullptr) element->SetPreferredWidth(-1);
+    if (auto* text = txtContent.Get()) text->SetText(toast.mess);
+    if (auto* element = layoutElement.Get()) element->SetPreferredWidth(-1);
     if (auto* group = layoutGroup.Get()) group->controlChildWidth = true;
     co_await engine::NextFrame();
+    // The text or its layout element may have gone during the wait: look them up again.
+    auto* text = txtContent.Get();
+    auto* element = layoutElement.Get();
     if (text != nullptr && element != nullptr && text->MeasureUnwrapped().x > maxWidth) {
       element->SetPreferredWidth(maxWidth);
     }
@@ -101,7 +109,7 @@ engine::Routine ManagerToast::ShowRoutine() {
       co_await engine::NextFrame();
     }
     SetAlpha(0);
-    listToast.pop_front();
+    if (!listToast.empty()) listToast.pop_front();
   }
 }
 

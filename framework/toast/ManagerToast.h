@@ -42,11 +42,17 @@ class ManagerToast : public engine::Component {
   void AddToast(const std::string& mess, float time);
 
   void OnCreate() override;
+  /// A banner deactivated mid-toast (which stops its routine) picks the queue up again.
+  void OnActivate() override;
   void OnDestroyed() override;
 
  private:
+  /// Starts the show routine when toasts wait, the node is active and none runs.
+  void EnsureShowing();
   engine::Routine ShowRoutine();
   void SetAlpha(float value);
+
+  engine::RoutineId showRoutine = 0;
 };
 
 }  // namespace Lumo

@@ -6,6 +6,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorGraph.h"
+#include "engine/fx/Light.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
@@ -52,13 +54,63 @@ TEST_F(EffectComponentsTest, ALightFadesFromFullToNothingOverItsTimeAndInitResto
   EzFx::Hide(nullptr);
 }
 
-TEST_F(EffectComponentsTest, AParticleEffectGoesWhereItIsToldAndLightsUp) {
+TEST_F(EffectComponentsTest, AParticleEffectGoesWhereItIsToldPlaysAndRelightsItsLight) {
   engine::Node* node = world->CreateNode("hit");
-  node->SetActive(false);
+  auto* particles = node->AddComponent<engine::ParticleSystem>();
+  particles->playOnAwake = false;
+  auto* light = node->AddComponent<engine::Light>();
+  light->intensity = 2;
+  auto* fxLight = node->AddComponent<FxLight>();
+  fxLight->time = 1;
   auto* particle = node->AddComponent<FxParticle>();
+  particle->fx = particles;
+  particle->fxLight = fxLight;
+  // A previous use left the light faded half-way and the effect put away.
+  EzFx::Init(fxLight);
+  EzFx::Hide(fxLight);
+  Frame(0.25);
+  Frame(0.25);
+  ASSERT_NEAR(light->intensity, 1, 1e-4);
+  node->SetActive(false);
+  ASSERT_FALSE(particles->IsEmitting());
+
   particle->Init(engine::Vec3(1, 2, 3));
   EXPECT_TRUE(node->ActiveSelf());
   EXPECT_EQ(node->Position(), engine::Vec3(1, 2, 3));
+  EXPECT_TRUE(particles->IsEmitting());
+  EXPECT_FLOAT_EQ(light->intensity, 2);
+  EXPECT_FLOAT_EQ(fxLight->timer, -1) << "the old fade is stopped";
+  Frame(0.25);
+  EXPECT_FLOAT_EQ(light->intensity, 2);
+}
+
+TEST_F(EffectComponentsTest, AnAutoHideLightStartedByItsParticleEffectFadesOut) {
+  struct Case {
+    const char* name;
+    bool activeBefore;
+  };
+  const Case cases[] = {{"pooled, inactive", false}, {"already active", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Node* node = world->CreateNode("flash");
+    auto* light = node->AddComponent<engine::Light>();
+    light->intensity = 2;
+    auto* fxLight = node->AddComponent<FxLight>();
+    fxLight->autoHide = true;
+    fxLight->time = 1;
+    auto* particle = node->AddComponent<FxParticle>();
+    particle->fxLight = fxLight;
+    node->SetActive(c.activeBefore);
+    for (int i = 0; i < 8; ++i) Frame(0.25);
+    particle->Init(engine::Vec3(0, 0, 0));
+    EXPECT_FLOAT_EQ(light->intensity, 2);
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_NEAR(light->intensity, 1, 1e-4);
+    for (int i = 0; i < 3; ++i) Frame(0.25);
+    EXPECT_FLOAT_EQ(fxLight->timer, -1);
+    EXPECT_NEAR(light->intensity, 0, 1e-4);
+  }
 }
 
 TEST_F(EffectComponentsTest, TheCameraFitsNarrowScreens) {
@@ -87,26 +139,48 @@ TEST_F(EffectComponentsTest, TheCameraFitsNarrowScreens) {
   }
 }
 
-TEST_F(EffectComponentsTest, CopiesOfOneAnimationStartAtDifferentPoints) {
+TEST_F(EffectComponentsTest, CopiesOfOneAnimationBlendInOverMixTimeFromRandomPointsOfTheWholeState) {
   std::string error;
   auto graph = engine::AnimatorGraph::Parse(
-      nlohmann::json::parse(R"({"states": [{"name": "Idle", "length": 1, "loop": true},
+      nlohmann::json::parse(R"({"states": [{"name": "Idle", "length": 2, "loop": true},
                                           {"name": "Spin", "length": 10, "loop": true}]})"),
       "test graph", error);
   ASSERT_NE(graph, nullptr) << error;
+  constexpr float kMix = 0.5f;
+  constexpr double kDt = 0.05;
   std::vector<float> phases;
-  for (int i = 0; i < 5; ++i) {
-    engine::Node* node = world->CreateNode("spinner");
-    node->AddComponent<engine::Animator>()->SetGraph(graph);
-    auto* anim = node->AddComponent<EasyAnimation>();
-    anim->clip = "Spin";
-    Frame(0.02);
-    auto* animator = node->GetComponent<engine::Animator>();
-    EXPECT_EQ(animator->CurrentStateName(), "Spin");
-    phases.push_back(animator->NormalizedTime());
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    Ez::SeedRandom(seed);
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << " copy " << i);
+      engine::Node* node = world->CreateNode("spinner");
+      auto* animator = node->AddComponent<engine::Animator>();
+      animator->SetGraph(graph);
+      auto* anim = node->AddComponent<EasyAnimation>();
+      anim->clip = "Spin";
+      anim->mixTime = kMix;
+      Frame(kDt);
+      ASSERT_TRUE(animator->IsInTransition());
+      EXPECT_EQ(animator->NextStateName(), "Spin");
+      // The blend weight tells how much of the cross-fade has passed, in seconds of mixTime.
+      const float blended = animator->TransitionWeight() * kMix;
+      double stepped = 0;
+      while (animator->IsInTransition() && stepped < 2) {
+        Frame(kDt);
+        stepped += kDt;
+      }
+      EXPECT_NEAR(stepped + blended, kMix, kDt + 1e-4) << "the blend lasts mixTime seconds";
+      EXPECT_EQ(animator->CurrentStateName(), "Spin");
+      // Time in the state less the time it has run since the blend began: the starting point.
+      const float phase = animator->NormalizedTime() - static_cast<float>(stepped + blended) / 10.0f;
+      EXPECT_GE(phase, -1e-3f);
+      EXPECT_LE(phase, 1 + 1e-3f);
+      phases.push_back(phase);
+    }
   }
   std::sort(phases.begin(), phases.end());
-  EXPECT_GT(phases.back() - phases.front(), 0.05f);
+  EXPECT_LT(phases.front(), 0.25f);
+  EXPECT_GT(phases.back(), 0.75f) << "the starting point spans the state's whole length";
 }
 
 TEST_F(EffectComponentsTest, BonesAreReboundByNameToTheNewSkeleton) {

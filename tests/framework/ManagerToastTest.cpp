@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/data/ManagerAsset.h"
 #include "framework/toast/ManagerToast.h"
 #include "framework/toast/RegisterToastComponents.h"
@@ -104,16 +106,85 @@ TEST_F(ManagerToastTest, AOneSecondToastHoldsOneSecondBetweenTwoFadesOfAboutThir
   EXPECT_NEAR(full, 60, 2);
 }
 
-TEST_F(ManagerToastTest, ATextWiderThanTheLimitWrapsAtIt) {
+TEST_F(ManagerToastTest, ATextWiderThanTheLimitIsLaidOutAtTheLimitAndWraps) {
+  // A banner as a scene would build it: a canvas, a horizontal group that fits its text, and a
+  // group that starts out not controlling its child's width, so only the routine's setting sizes it.
+  engine::Node& banner = toast->GetNode();
+  banner.AddComponent<engine::Canvas>();
+  auto* group = banner.AddComponent<engine::LayoutGroup>();
+  group->direction = engine::LayoutDirection::Horizontal;
+  group->fitWidth = true;
+  group->controlChildWidth = false;
+  toast->layoutGroup = group;
+  toast->txtContent->Rect()->sizeDelta = {100, 40};
+  engine::UiSystem& ui = engine::UiSystem::Of(world.Get());
+  ui.SetScreenSize(1920, 1080);
+
+  struct Case {
+    std::string text;
+    bool wraps;
+  };
+  const std::vector<Case> cases{
+      {std::string(200, 'W'), true},
+      {"ok", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    ManagerToast::Show(c.text, 0.1f);
+    for (int i = 0; i < 400 && Alpha() < 1; ++i) Frame(1.0 / 60.0);
+    ASSERT_EQ(Alpha(), 1);
+    ui.Layout();
+    engine::Text* text = toast->txtContent.Get();
+    const float natural = text->MeasureUnwrapped().x;
+    const float laidOut = text->Rect()->CanvasRect().Width();
+    if (c.wraps) {
+      ASSERT_GT(natural, 800);
+      EXPECT_EQ(toast->layoutElement->PreferredWidth(), 800);
+      EXPECT_FLOAT_EQ(laidOut, 800);
+      EXPECT_GT(text->Layout().lineCount, 1);
+    } else {
+      EXPECT_EQ(toast->layoutElement->PreferredWidth(), -1);
+      EXPECT_FLOAT_EQ(laidOut, natural);
+      EXPECT_EQ(text->Layout().lineCount, 1);
+    }
+    EXPECT_TRUE(group->controlChildWidth);
+    RunQueue();
+  }
+}
+
+TEST_F(ManagerToastTest, ABannerDeactivatedMidToastShowsTheRestOnceActiveAgain) {
+  ManagerToast::Show("A", 0.1f);
+  ManagerToast::Show("B", 0.1f);
+  for (int i = 0; i < 10; ++i) Frame(1.0 / 60.0);
+  ASSERT_GT(Alpha(), 0);
+  toast->GetNode().SetActive(false);
+  for (int i = 0; i < 200; ++i) Frame(1.0 / 60.0);
+  ASSERT_EQ(toast->listToast.size(), 2u) << "nothing is shown while the banner is away";
+  ManagerToast::Show("C", 0.1f);
+  Frame(1.0 / 60.0);
+  EXPECT_EQ(toast->listToast.size(), 3u);
+
+  toast->GetNode().SetActive(true);
+  EXPECT_EQ(Alpha(), 0) << "the interrupted toast starts again from its fade-in";
+  EXPECT_EQ(RunQueue(), (std::vector<std::string>{"A", "B", "C"}));
+  ManagerToast::Show("D", 0.1f);
+  EXPECT_EQ(RunQueue(), (std::vector<std::string>{"D"}));
+  EXPECT_EQ(Alpha(), 0);
+}
+
+TEST_F(ManagerToastTest, TheBannerCarriesOnWhenItsTextGoesMidToast) {
   ManagerToast::Show(std::string(200, 'W'), 0.1f);
-  Frame(1.0 / 60.0);
-  Frame(1.0 / 60.0);
-  EXPECT_EQ(toast->layoutElement->PreferredWidth(), 800);
-  RunQueue();
-  ManagerToast::Show("ok", 0.1f);
-  Frame(1.0 / 60.0);
-  Frame(1.0 / 60.0);
-  EXPECT_EQ(toast->layoutElement->PreferredWidth(), -1);
+  engine::Node& textNode = toast->txtContent->GetNode();
+  world->DestroyImmediate(toast->txtContent.Get());
+  world->DestroyImmediate(textNode.GetComponent<engine::LayoutElement>());
+  world->FlushDestroyed();
+  int frames = 0;
+  while (!toast->listToast.empty() && frames < 400) {
+    Frame(1.0 / 60.0);
+    ++frames;
+  }
+  EXPECT_TRUE(toast->listToast.empty());
+  EXPECT_EQ(Alpha(), 0);
 }
 
 TEST_F(ManagerToastTest, TheNextManagerTakesOverOnceTheFirstIsGoneAndNoManagerOnlyLogs) {

@@ -1,6 +1,7 @@
 // Text metrics from the font, markup, wrapping, alignment, and links.
 #include <gtest/gtest.h>
 
+#include "engine/device/Device.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/LinkHandlerForText.h"
 #include "engine/ui/Text.h"
@@ -156,10 +157,9 @@ TEST(TextWrap, SpacesAtAWrapAreDroppedAndAlignmentUsesTheVisibleWidth) {
 
 TEST(TextLinks, ClickOnLinkTextOpensItsIdAndElsewhereNothing) {
   UiFixture f;
-  std::vector<std::string> opened;
-  engine::LinkHandlerForText::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
+  engine::Device::SetHeadless(true);
   Text* t = MakeText(f, "Read the <link=https://example.com/privacy>privacy policy</link> first", {1400, 100});
-  t->GetNode().AddComponent<engine::LinkHandlerForText>();
+  auto* handler = t->GetNode().AddComponent<engine::LinkHandlerForText>();
   f.Layout();
   const auto& layout = t->Layout();
   const engine::PlacedGlyph* linked = nullptr;
@@ -173,21 +173,51 @@ TEST(TextLinks, ClickOnLinkTextOpensItsIdAndElsewhereNothing) {
   EXPECT_EQ(t->LinkAt(onLink), "https://example.com/privacy");
   EXPECT_EQ(t->LinkAt(onPlain), "");
 
+  testing_support::LogCapture logs;
+  const int before = engine::Device::OpenedUrlCount();
   f.Pointer(0, onPlain, engine::PointerPhase::Began);
   f.Pointer(0, onPlain, engine::PointerPhase::Ended);
-  EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(engine::Device::OpenedUrlCount(), before);
+  EXPECT_EQ(handler->LastOpened(), "");
   f.Pointer(0, onLink, engine::PointerPhase::Began);
   f.Pointer(0, onLink, engine::PointerPhase::Ended);
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/privacy"}));
-  engine::LinkHandlerForText::SetUrlOpener(nullptr);
+  EXPECT_EQ(engine::Device::OpenedUrlCount(), before + 1);
+  EXPECT_EQ(handler->LastOpened(), "https://example.com/privacy");
+  EXPECT_TRUE(logs.Contains("headless: would open https://example.com"));
 }
 
-TEST(TextLinks, DefaultOpenerRefusesAnythingButPlainWebAddresses) {
+TEST(TextLinks, LinksOfOtherSchemesAreRefusedByTheDeviceOpener) {
+  UiFixture f;
+  engine::Device::SetHeadless(true);
+  Text* t = MakeText(f, "<link=file:///etc/passwd>see this</link>", {1400, 100});
+  auto* handler = t->GetNode().AddComponent<engine::LinkHandlerForText>();
+  f.Layout();
+  const auto& r = t->Rect()->CanvasRect();
+  const auto& g = t->Layout().glyphs.at(1);
+  Vec2 onLink(r.min.x + g.x + g.advance / 2, r.max.y - (g.lineTop + g.lineBottom) / 2);
   testing_support::LogCapture logs(engine::log::Level::Warn);
-  engine::LinkHandlerForText::SetUrlOpener(nullptr);
-  engine::LinkHandlerForText::OpenUrl("file:///etc/passwd");
-  engine::LinkHandlerForText::OpenUrl("https://x.invalid/a b; rm -rf ~");
-  EXPECT_EQ(logs.Count("not opening link", engine::log::Level::Warn), 2u);
+  const int before = engine::Device::OpenedUrlCount();
+  f.Pointer(0, onLink, engine::PointerPhase::Began);
+  f.Pointer(0, onLink, engine::PointerPhase::Ended);
+  EXPECT_EQ(handler->LastOpened(), "file:///etc/passwd");
+  EXPECT_EQ(engine::Device::OpenedUrlCount(), before);
+  EXPECT_EQ(logs.Count("not opening an address of scheme 'file'", engine::log::Level::Warn), 1u);
+}
+
+TEST(TextLinks, AHandlerWhoseTextWasDestroyedIgnoresClicks) {
+  UiFixture f;
+  engine::Device::SetHeadless(true);
+  Text* t = MakeText(f, "<link=https://example.com/a>a link</link>", {1400, 100});
+  auto* handler = t->GetNode().AddComponent<engine::LinkHandlerForText>();
+  f.Layout();
+  engine::PointerEvent click;
+  click.position = t->Rect()->CanvasRect().Center();
+  f.world->DestroyImmediate(t);
+  f.world->FlushDestroyed();
+  const int before = engine::Device::OpenedUrlCount();
+  handler->OnPointerClick(click);
+  EXPECT_EQ(handler->LastOpened(), "");
+  EXPECT_EQ(engine::Device::OpenedUrlCount(), before);
 }
 
 TEST(TextFont, MissingFontFileIsReportedAndTheDefaultIsUsed) {
