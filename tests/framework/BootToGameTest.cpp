@@ -75,18 +75,22 @@ TEST_F(BootToGameTest, TheGameSceneComesBackAfterLoadSceneWithTheCurtainClear) {
   Frames(70);  // the stand-in controller's lift of the curtain has run its course
   EXPECT_FALSE(Lumo::ManagerLoading::IsShow());
 
+  // The intermediate scene may come and go within one stepped frame: a hook sees it.
+  bool sawIntermediate = false;
+  auto& scenes = world->GetSystem<engine::SceneManager>();
+  const int hook = scenes.AddLoadedHook(
+      [&](engine::Scene& s) { sawIntermediate |= s.Name() == Lumo::ManagerScene::SceneLoadScene; });
   Lumo::ManagerScene::LoadScene(Lumo::ManagerScene::nextScene);
   EXPECT_TRUE(Lumo::ManagerLoading::IsShow());
-  bool sawIntermediate = false;
   int frames = 0;
   for (; frames < 400; ++frames) {
     Frames(1);
-    sawIntermediate = sawIntermediate || SceneName() == Lumo::ManagerScene::SceneLoadScene;
     if (sawIntermediate && SceneName() == "SceneGameVexa" && curtain->canvasLoadScene->Alpha() == 0 &&
         !Lumo::ManagerLoading::IsShow()) {
       break;
     }
   }
+  scenes.RemoveLoadedHook(hook);
   EXPECT_TRUE(sawIntermediate);
   EXPECT_LT(frames, 400);
   EXPECT_EQ(Lumo::ManagerLoading::Instance.Get(), curtain) << "the curtain survived the change";

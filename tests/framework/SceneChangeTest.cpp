@@ -249,13 +249,16 @@ TEST_F(SceneChangeTest, LoadSceneGoesThroughTheIntermediateSceneAndComesBackWith
   ASSERT_TRUE(world->GetSystem<engine::SceneManager>().LoadScene("SceneGameVexa"));
   for (int i = 0; i < 60; ++i) TimedFrame(kDt);
   ASSERT_EQ(SceneName(), "SceneGameVexa");
-  Lumo::ManagerScene::LoadScene("SceneGameVexa");
+  // The intermediate scene may come and go within one stepped frame: a hook sees it.
   bool sawIntermediate = false;
+  auto& scenes = world->GetSystem<engine::SceneManager>();
+  const int hook = scenes.AddLoadedHook([&](engine::Scene& s) { sawIntermediate |= s.Name() == "SceneLoadScene"; });
+  Lumo::ManagerScene::LoadScene("SceneGameVexa");
   for (int i = 0; i < 200; ++i) {
     TimedFrame(kDt);
-    sawIntermediate = sawIntermediate || SceneName() == "SceneLoadScene";
     if (i > 50 && SceneName() == "SceneGameVexa" && Alpha(c) == 0 && !ManagerLoading::IsShow()) break;
   }
+  scenes.RemoveLoadedHook(hook);
   EXPECT_TRUE(sawIntermediate);
   EXPECT_EQ(SceneName(), "SceneGameVexa");
   EXPECT_FLOAT_EQ(Alpha(c), 0);
@@ -558,13 +561,15 @@ class SceneThroughCatalogueTest : public SceneChangeTest {
 
 TEST_F(SceneThroughCatalogueTest, ASceneChangeArrivesThroughTheIntermediateScene) {
   ManagerLoading* c = MakeCurtain();
-  Lumo::ManagerScene::LoadScene("SceneGameVexa");
   bool sawIntermediate = false;
+  auto& scenes = world->GetSystem<engine::SceneManager>();
+  const int hook = scenes.AddLoadedHook([&](engine::Scene& s) { sawIntermediate |= s.Name() == "SceneLoadScene"; });
+  Lumo::ManagerScene::LoadScene("SceneGameVexa");
   for (int i = 0; i < 200; ++i) {
     TimedFrame(kDt);
-    sawIntermediate = sawIntermediate || SceneName() == "SceneLoadScene";
     if (sawIntermediate && SceneName() == "SceneGameVexa" && Alpha(c) == 0 && !ManagerLoading::IsShow()) break;
   }
+  scenes.RemoveLoadedHook(hook);
   EXPECT_TRUE(sawIntermediate);
   EXPECT_EQ(SceneName(), "SceneGameVexa");
   EXPECT_FALSE(ManagerLoading::IsShow());
