@@ -13,6 +13,7 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "framework/RegisterFrameworkComponents.h"
 #include "framework/core/CoreGame.h"
+#include "framework/core/MainThreadDispatcher.h"
 #include "framework/core/ManagerGame.h"
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/popup/ManagerPopup.h"
@@ -68,6 +69,7 @@ TEST_F(BootToGameTest, TheGameSceneComesBackAfterLoadSceneWithTheCurtainClear) {
   ASSERT_NE(Lumo::ManagerSound::Instance.Get(), nullptr);
   ASSERT_NE(Lumo::ManagerToast::Instance.Get(), nullptr);
   ASSERT_NE(Lumo::ManagerPopup::Instance.Get(), nullptr);
+  EXPECT_TRUE(MainThreadDispatcher::Exists()) << "the dispatcher lives with the surviving managers";
   // Scene fields are in place when the managers wake.
   EXPECT_FALSE(Lumo::ManagerPopup::Instance->nShadow->ActiveSelf());
   EXPECT_EQ(Lumo::ManagerSound::Instance->currentMusic, Lumo::ManagerSound::Instance->music1);
@@ -96,6 +98,7 @@ TEST_F(BootToGameTest, TheGameSceneComesBackAfterLoadSceneWithTheCurtainClear) {
   EXPECT_EQ(Lumo::ManagerLoading::Instance.Get(), curtain) << "the curtain survived the change";
   EXPECT_FALSE(curtain->canvasLoadScene->BlocksInput());
   ASSERT_NE(Lumo::ManagerPopup::Instance.Get(), nullptr) << "the new game scene's popup manager";
+  EXPECT_TRUE(MainThreadDispatcher::Exists());
 }
 
 }  // namespace
