@@ -37,6 +37,11 @@ Node* Templates::Get(const std::string& key) {
   return byKey[key];
 }
 
+Node* Templates::Find(const std::string& key) const {
+  auto it = byKey.find(key);
+  return it != byKey.end() ? it->second : nullptr;
+}
+
 std::string Templates::Add(const std::string& key, const std::string& jsonText, const std::string& sourceName) {
   nlohmann::json desc;
   try {
@@ -45,10 +50,20 @@ std::string Templates::Add(const std::string& key, const std::string& jsonText, 
     return sourceName + ": broken JSON: " + e.what();
   }
   // Mark the key as in progress so a template that names itself fails instead of recursing.
+  auto before = byKey.find(key);
+  const bool had = before != byKey.end();
+  Node* previous = had ? before->second : nullptr;
   byKey[key] = nullptr;
   std::string error;
   Node* root = BuildNodeTree(world, *store, nullptr, desc, sourceName, error);
-  if (root == nullptr) return error;
+  if (root == nullptr) {
+    if (had) {
+      byKey[key] = previous;
+    } else {
+      byKey.erase(key);
+    }
+    return error;
+  }
   byKey[key] = root;
   return {};
 }

@@ -18,7 +18,10 @@ class Templates {
   /// The template named `key` (file content/templates/<key>.json), loaded on first use; null
   /// with one logged error when it cannot be loaded.
   Node* Get(const std::string& key);
-  /// Builds a template from JSON text already in hand (tests, tools). Returns "" or the error.
+  /// The template already held under `key`, or null; loads nothing and logs nothing.
+  Node* Find(const std::string& key) const;
+  /// Builds a template from JSON text already in hand (tests, tools). Returns "" or the error;
+  /// on an error what `key` held before is kept.
   std::string Add(const std::string& key, const std::string& jsonText, const std::string& sourceName);
   Scene& Store() { return *store; }
 

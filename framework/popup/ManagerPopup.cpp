@@ -53,32 +53,36 @@ engine::Task<Popup*> ManagerPopup::ShowPopupByName(std::string typeName, bool (*
     }
   }
   if (found == nullptr) {
-    engine::Task<std::optional<Asset>> load = ManagerAsset::LoadAssetAsync(typeName);
-    std::optional<Asset> asset = co_await load;
-    if (self.Get() == nullptr) co_return nullptr;  // the scene went while the template loaded
-    if (asset) {
-      engine::World& world = GetWorld();
-      engine::Node* tmpl = loadedTemplates[typeName].Get();
-      if (tmpl == nullptr) {
-        engine::Templates& templates = world.GetTemplates();
-        const std::string key = "popup/" + typeName;
-        const std::string error = templates.Add(key, asset->text, asset->file.string());
-        if (error.empty()) {
-          tmpl = templates.Get(key);
-          loadedTemplates[typeName] = tmpl;
-        } else {
-          engine::log::Error("popup", "template {}: {}", typeName, error);
+    // A template built by an earlier scene's manager is reused from the world's store.
+    const std::string key = "popup/" + typeName;
+    engine::Node* tmpl = GetWorld().GetTemplates().Find(key);
+    if (tmpl == nullptr) {
+      engine::Task<std::optional<Asset>> load = ManagerAsset::LoadAssetAsync(typeName);
+      std::optional<Asset> asset = co_await load;
+      if (self.Get() == nullptr) co_return nullptr;  // the scene went while the template loaded
+      if (asset) {
+        engine::Templates& templates = GetWorld().GetTemplates();
+        // Another show may have built it while this one waited for the asset.
+        tmpl = templates.Find(key);
+        if (tmpl == nullptr) {
+          const std::string error = templates.Add(key, asset->text, asset->file.string());
+          if (error.empty()) {
+            tmpl = templates.Find(key);
+          } else {
+            engine::log::Error("popup", "template {}: {}", typeName, error);
+          }
         }
       }
-      if (tmpl != nullptr) {
-        engine::Node* made = world.Instantiate(*tmpl, &GetNode());
-        Popup* p = made != nullptr ? made->GetComponent<Popup>() : nullptr;
-        if (p != nullptr && isType(p)) {
-          listPopup.push_back(p);
-          found = p;
-        } else if (made != nullptr) {
-          world.Destroy(made);
-        }
+    }
+    if (tmpl != nullptr) {
+      engine::World& world = GetWorld();
+      engine::Node* made = world.Instantiate(*tmpl, &GetNode());
+      Popup* p = made != nullptr ? made->GetComponent<Popup>() : nullptr;
+      if (p != nullptr && isType(p)) {
+        listPopup.push_back(p);
+        found = p;
+      } else if (made != nullptr) {
+        world.Destroy(made);
       }
     }
   }

@@ -1,7 +1,6 @@
 // Shows popup panels by type over a dimming backdrop, loading a type's template on first need.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,8 +34,6 @@ class ManagerPopup : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  /// Templates built from loaded assets, by type name.
-  std::map<std::string, engine::Handle<engine::Node>> loadedTemplates;
   engine::Task<Popup*> ShowPopupByName(std::string typeName, bool (*isType)(Popup*));
 };
 

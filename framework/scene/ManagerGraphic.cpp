@@ -23,6 +23,7 @@ engine::Node* FindTagged(engine::World& world, const std::string& tag) {
 
 void ManagerGraphic::Reset() {
   IsAutoAdjust = false;
+  started = false;
   shadow = false;
   nLight = nullptr;
   postProcessing = false;
@@ -30,9 +31,10 @@ void ManagerGraphic::Reset() {
 }
 
 void ManagerGraphic::Init() {
-  if (IsAutoAdjust) return;
+  if (IsAutoAdjust || started) return;
   engine::World* world = engine::World::Current();
   if (world == nullptr) return;
+  started = true;
   engine::Node* light = FindTagged(*world, "Light");
   nLight = light != nullptr ? light->GetComponent<engine::Light>() : nullptr;
   shadow = nLight.Get() != nullptr && nLight->shadows;
@@ -81,7 +83,8 @@ engine::Routine ManagerGraphic::Run() {
     while (frames < 60) {
       co_await engine::NextFrame();
       engine::World* world = engine::World::Current();
-      total += world != nullptr ? world->Time().deltaTime : 0.0;
+      // Real frame times: a paused or slowed game says nothing about how fast frames are drawn.
+      total += world != nullptr ? world->Time().unscaledDeltaTime : 0.0;
       ++frames;
     }
     Ez::Log("FPS: " + std::to_string(60 / total));

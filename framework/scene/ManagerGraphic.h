@@ -11,6 +11,7 @@ namespace Lumo {
 /// Main thread only.
 class ManagerGraphic {
  public:
+  /// The step-down has started (set after its first 2 s wait).
   static inline bool IsAutoAdjust = false;
   static inline bool shadow = false;
   static inline engine::Handle<engine::Light> nLight;
@@ -25,6 +26,8 @@ class ManagerGraphic {
   static void Reset();
 
  private:
+  /// Init has started the routine; guards a second Init within the first wait.
+  static inline bool started = false;
   static engine::Routine Run();
 };
 

@@ -61,6 +61,14 @@ void ManagerLoading::ShowLoadScene(std::function<void()> act, float time) {
   }
   m->HideError();
   if (auto* group = m->canvasLoadScene.Get()) group->SetBlocksInput(true);
+  if (time <= 0) {
+    // No fade: straight to where the sequence ends (picture up, alpha fallen to 0), then act.
+    m->managerTimer->RemoveTimer(kTimerKey);
+    m->SetImage(true);
+    m->SetAlpha(0);
+    if (act) act();
+    return;
+  }
   m->SetImage(false);
   engine::Handle<ManagerLoading> self = m;
   auto fall = [self, time, act = std::move(act)]() mutable {
@@ -80,6 +88,14 @@ void ManagerLoading::HideLoadScene(float time) {
   ManagerLoading* m = Live();
   if (m == nullptr) return;
   m->HideError();
+  if (time <= 0) {
+    // No fade: straight to the clear, non-blocking end state.
+    m->managerTimer->RemoveTimer(kTimerKey);
+    m->SetImage(false);
+    m->SetAlpha(0);
+    if (auto* group = m->canvasLoadScene.Get()) group->SetBlocksInput(false);
+    return;
+  }
   m->SetImage(true);
   if (auto* group = m->canvasLoadScene.Get()) group->SetBlocksInput(true);
   engine::Handle<ManagerLoading> self = m;
@@ -127,13 +143,19 @@ void ManagerLoading::ShowError(const std::string& message, std::function<void()>
   m->managerTimer->RemoveTimer(kTimerKey);
   m->SetAlpha(1);
   if (auto* group = m->canvasLoadScene.Get()) group->SetBlocksInput(true);
+  // The loading picture sits where the message and Retry go; it is off while they show.
+  m->SetImage(false);
   if (auto* panel = m->nError.Get()) panel->SetActive(true);
   if (auto* text = m->txtError.Get()) text->SetText(message);
   if (auto* button = m->btnRetry.Get()) {
     button->onClick.Clear();
     engine::Handle<ManagerLoading> self = m;
     button->onClick.Add([self, retry = std::move(retry)] {
-      if (ManagerLoading* l = self.Get()) l->HideError();
+      if (ManagerLoading* l = self.Get()) {
+        // Loading again behind the full curtain, as at the end of Show.
+        l->HideError();
+        l->SetImage(true);
+      }
       if (retry) retry();
     });
   }

@@ -35,10 +35,12 @@ engine::Task<bool> LoadOnce(std::string name) {
   co_return **ok;
 }
 
-engine::Routine LoadWithRetries(std::string name) {
+engine::Routine LoadWithRetries(std::string name, bool prepareFirst, std::function<void()> started) {
   double wait = 1;
   for (int attempt = 0;; ++attempt) {
+    if (attempt > 0 || prepareFirst) ManagerScene::PrepareSceneChange();
     engine::Task<bool> once = LoadOnce(name);
+    if (started) started();
     const bool ok = co_await once;
     if (ok) co_return;
     if (attempt >= ManagerScene::kRetries) break;
@@ -46,7 +48,9 @@ engine::Routine LoadWithRetries(std::string name) {
     co_await engine::RealSeconds(wait);
     wait *= 2;
   }
-  ManagerLoading::ShowError(ManagerScene::kErrorText, [name] { ManagerScene::LoadSceneByMode(name); });
+  ManagerLoading::ShowError(ManagerScene::kErrorText, [name, started = std::move(started)] {
+    if (engine::World* world = engine::World::Current()) world->Routines().Start(LoadWithRetries(name, true, started));
+  });
 }
 
 }  // namespace
@@ -55,19 +59,23 @@ void ManagerScene::LoadScene(const std::string& name) {
   nextScene = name;
   ManagerLoading::ShowLoadScene(
       [] {
-        ManagerGame::Clear();
-        ManagerSound::StopMusic();
-        ManagerSound::ClearSound();
-        if (engine::World* world = engine::World::Current()) world->GetSystem<engine::TweenSystem>().KillAll();
-        LoadSceneByMode(SceneLoadScene);
+        engine::World* world = engine::World::Current();
+        if (world != nullptr) world->Routines().Start(LoadWithRetries(SceneLoadScene, true, {}));
       },
       1);
 }
 
-void ManagerScene::LoadSceneByMode(const std::string& name) {
+void ManagerScene::PrepareSceneChange() {
+  ManagerGame::Clear();
+  ManagerSound::StopMusic();
+  ManagerSound::ClearSound();
+  if (engine::World* world = engine::World::Current()) world->GetSystem<engine::TweenSystem>().KillAll();
+}
+
+void ManagerScene::LoadSceneByMode(const std::string& name, std::function<void()> started) {
   engine::World* world = engine::World::Current();
   VEXA_ASSERT(world != nullptr, "LoadSceneByMode needs a running world");
-  world->Routines().Start(LoadWithRetries(name));
+  world->Routines().Start(LoadWithRetries(name, false, std::move(started)));
 }
 
 }  // namespace Lumo

@@ -2,6 +2,7 @@
 // retried before the curtain offers the player a Retry.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Lumo {
@@ -20,7 +21,13 @@ class ManagerScene {
   static void LoadScene(const std::string& name);
   /// Loads `name` in place of the current scene, from the build when CoreGame::Local is set and
   /// through the asset manager otherwise; retries as above, then shows the error with Retry.
-  static void LoadSceneByMode(const std::string& name);
+  /// Every retry (automatic or the player's) first runs PrepareSceneChange, behind the curtain;
+  /// `started`, when given, runs after each attempt has begun (the intermediate scene passes the
+  /// resume of the sound channels, which the preparation of a retry stops again).
+  static void LoadSceneByMode(const std::string& name, std::function<void()> started = {});
+  /// What comes before every scene load: the framework's global state cleared, the music
+  /// stopped, the effects cleared and every running value animation killed.
+  static void PrepareSceneChange();
 };
 
 }  // namespace Lumo

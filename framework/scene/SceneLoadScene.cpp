@@ -8,9 +8,11 @@
 namespace Lumo {
 
 void SceneLoadScene::OnStart() {
-  ManagerScene::LoadSceneByMode(ManagerScene::nextScene);
-  if (GlobalData::Music()) ManagerSound::ResumeMusic();
-  if (GlobalData::Sound()) ManagerSound::ResumeSound();
+  // The channels come back with each attempt, since a retry's preparation stops them again.
+  ManagerScene::LoadSceneByMode(ManagerScene::nextScene, [] {
+    if (GlobalData::Music()) ManagerSound::ResumeMusic();
+    if (GlobalData::Sound()) ManagerSound::ResumeSound();
+  });
 }
 
 }  // namespace Lumo

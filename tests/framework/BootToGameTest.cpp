@@ -13,6 +13,7 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "framework/RegisterFrameworkComponents.h"
 #include "framework/core/CoreGame.h"
+#include "framework/core/MainThreadDispatcher.h"
 #include "framework/core/ManagerGame.h"
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/popup/ManagerPopup.h"
@@ -68,6 +69,7 @@ TEST_F(BootToGameTest, TheGameSceneComesBackAfterLoadSceneWithTheCurtainClear) {
   ASSERT_NE(Lumo::ManagerSound::Instance.Get(), nullptr);
   ASSERT_NE(Lumo::ManagerToast::Instance.Get(), nullptr);
   ASSERT_NE(Lumo::ManagerPopup::Instance.Get(), nullptr);
+  EXPECT_TRUE(MainThreadDispatcher::Exists()) << "the dispatcher lives with the surviving managers";
   // Scene fields are in place when the managers wake.
   EXPECT_FALSE(Lumo::ManagerPopup::Instance->nShadow->ActiveSelf());
   EXPECT_EQ(Lumo::ManagerSound::Instance->currentMusic, Lumo::ManagerSound::Instance->music1);
@@ -75,23 +77,28 @@ TEST_F(BootToGameTest, TheGameSceneComesBackAfterLoadSceneWithTheCurtainClear) {
   Frames(70);  // the stand-in controller's lift of the curtain has run its course
   EXPECT_FALSE(Lumo::ManagerLoading::IsShow());
 
+  // The intermediate scene may come and go within one stepped frame: a hook sees it.
+  bool sawIntermediate = false;
+  auto& scenes = world->GetSystem<engine::SceneManager>();
+  const int hook = scenes.AddLoadedHook(
+      [&](engine::Scene& s) { sawIntermediate |= s.Name() == Lumo::ManagerScene::SceneLoadScene; });
   Lumo::ManagerScene::LoadScene(Lumo::ManagerScene::nextScene);
   EXPECT_TRUE(Lumo::ManagerLoading::IsShow());
-  bool sawIntermediate = false;
   int frames = 0;
   for (; frames < 400; ++frames) {
     Frames(1);
-    sawIntermediate = sawIntermediate || SceneName() == Lumo::ManagerScene::SceneLoadScene;
     if (sawIntermediate && SceneName() == "SceneGameVexa" && curtain->canvasLoadScene->Alpha() == 0 &&
         !Lumo::ManagerLoading::IsShow()) {
       break;
     }
   }
+  scenes.RemoveLoadedHook(hook);
   EXPECT_TRUE(sawIntermediate);
   EXPECT_LT(frames, 400);
   EXPECT_EQ(Lumo::ManagerLoading::Instance.Get(), curtain) << "the curtain survived the change";
   EXPECT_FALSE(curtain->canvasLoadScene->BlocksInput());
   ASSERT_NE(Lumo::ManagerPopup::Instance.Get(), nullptr) << "the new game scene's popup manager";
+  EXPECT_TRUE(MainThreadDispatcher::Exists());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "engine/content/ContentCatalog.h"
 #include "engine/core/Content.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Templates.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "framework/core/ManagerEvent.h"
@@ -49,6 +51,15 @@ class ManagerPopupTest : public testing_support::FrameworkFixture {
     Lumo::ManagerAsset::ClearCaches();
     engine::SetContentDir("");
     FrameworkFixture::TearDown();
+  }
+  /// A manager as a scene makes it, on a new root with its backdrop.
+  ManagerPopup* MakeManager() {
+    root = world->CreateNode("popups");
+    shadow = world->CreateNode("shadow", root);
+    shadow->SetActive(true);
+    auto made = std::make_unique<ManagerPopup>();
+    made->nShadow = shadow;
+    return static_cast<ManagerPopup*>(root->AttachComponent(std::move(made)));
   }
   Popup* Show(const std::string& type = "Popup") {
     auto got = testing_support::RunTask(world, manager->ShowPopup<Popup>(type));
@@ -127,6 +138,36 @@ TEST_F(ManagerPopupTest, AMissingTemplateGivesNothingAndHidesTheBackdrop) {
   EXPECT_EQ(Show("PopupMissing"), nullptr);
   EXPECT_FALSE(shadow->ActiveSelf());
   EXPECT_TRUE(manager->listPopup.empty());
+}
+
+TEST_F(ManagerPopupTest, TheNextScenesManagerReusesTheTemplateTheFirstOneBuilt) {
+  ASSERT_NE(ShowAndOpen(), nullptr);
+  engine::Node* built = world->GetTemplates().Find("popup/Popup");
+  ASSERT_NE(built, nullptr);
+  const size_t stored = world->GetTemplates().Store().Roots().size();
+  ASSERT_EQ(world.LoadSceneText(R"({"name": "Next", "nodes": []})", "Next"), "");
+  world.Step(1);
+  manager = MakeManager();
+  EXPECT_EQ(ManagerPopup::Instance.Get(), manager);
+  Popup* again = ShowAndOpen();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetNode().Parent(), root);
+  EXPECT_EQ(world->GetTemplates().Find("popup/Popup"), built);
+  EXPECT_EQ(world->GetTemplates().Store().Roots().size(), stored) << "no second tree in the store";
+}
+
+TEST_F(ManagerPopupTest, TheLastManagerIsTheInstanceAndShowingRaisesTheShowEventWithTheType) {
+  std::vector<std::string> shown;
+  Lumo::ManagerEvent::RegEvent(Lumo::EventCMD::EVENT_POPUP_SHOW, Lumo::EventCallback([&](const Lumo::EventArg& e) {
+    shown.push_back(std::any_cast<std::string>(e));
+  }));
+  ManagerPopup* first = manager;
+  EXPECT_EQ(ManagerPopup::Instance.Get(), first);
+  manager = MakeManager();
+  EXPECT_EQ(ManagerPopup::Instance.Get(), manager);
+  Show();
+  Show("PopupMissing");
+  EXPECT_EQ(shown, (std::vector<std::string>{"Popup", "PopupMissing"}));
 }
 
 }  // namespace

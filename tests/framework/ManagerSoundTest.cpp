@@ -122,4 +122,19 @@ TEST_F(ManagerSoundTest, EachSwitchSilencesOnlyItsOwnChannelAtStartUp) {
   }
 }
 
+TEST_F(ManagerSoundTest, ASecondManagerDoesNothingMore) {
+  Lumo::GlobalData::SetSound(false);
+  ManagerSound* first = MakeManager();
+  Run(0.6);
+  ManagerSound* second = MakeManager();
+  second->music1->volume = ManagerSound::MusicVolume;
+  second->listAudioSource[0]->volume = 1;
+  Run(0.6);
+  EXPECT_EQ(ManagerSound::Instance.Get(), first);
+  EXPECT_EQ(second->currentMusic.Get(), nullptr);
+  EXPECT_FLOAT_EQ(second->music1->volume, ManagerSound::MusicVolume) << "it starts no fades of its own";
+  EXPECT_FLOAT_EQ(second->listAudioSource[0]->volume, 1);
+  EXPECT_EQ(ManagerSound::PlaySound("jump"), first->listAudioSource[0].Get());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using testing_support::HeadlessWorld;
@@ -127,6 +128,22 @@ TEST(SceneFileTest, TemplatesAreInactiveAndClonesAreIndependent) {
   EXPECT_FLOAT_EQ(b->Position().x, 5.0f);
   a->GetComponent<Mover>()->speed = 9;
   EXPECT_FLOAT_EQ(b->GetComponent<Mover>()->speed, 4.0f);
+}
+
+TEST(SceneFileTest, AFailedTemplateBuildKeepsWhatItsKeyHeldAndCachesNoEmptyEntry) {
+  HeadlessWorld world;
+  Templates& templates = world->GetTemplates();
+  const std::string broken = R"({"name": "Box", "components": [{"type": "NoSuchComponent"}]})";
+  ASSERT_EQ(templates.Add("Box", R"({"name": "Box", "components": [{"type": "TestMover"}]})", "Box.json"), "");
+  Node* box = templates.Find("Box");
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(templates.Add("Box", broken, "Box.json"), "");
+  EXPECT_EQ(templates.Get("Box"), box) << "the earlier template stands";
+  EXPECT_NE(templates.Add("Fresh", broken, "Fresh.json"), "");
+  EXPECT_EQ(templates.Find("Fresh"), nullptr);
+  testing_support::LogCapture log;
+  EXPECT_EQ(templates.Get("Fresh"), nullptr);
+  EXPECT_EQ(log.Count("template 'Fresh'"), 1u) << "the key was not left mapped to nothing: its file is tried";
 }
 
 TEST(SceneFileTest, SceneNodesCanInstantiateTemplatesWithOverrides) {
