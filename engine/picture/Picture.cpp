@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -37,14 +38,26 @@ std::shared_ptr<const Picture> FindMade(const std::string& key) {
 }
 
 // Content keys are relative paths inside the content folder.
-bool ReadContentFile(const std::string& key, std::string& bytes, std::string& error) {
+bool ContentFileOf(const std::string& key, std::filesystem::path& file, std::string& error) {
   if (key.empty() || key.find("..") != std::string::npos || key.front() == '/') {
     error = "'" + key + "' is not a content key";
     return false;
   }
-  std::ifstream in(ContentPath(key), std::ios::binary);
-  if (!in) {
+  file = ContentPath(key);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
     error = "no picture file for '" + key + "'";
+    return false;
+  }
+  return true;
+}
+
+bool ReadContentFile(const std::string& key, std::string& bytes, std::string& error) {
+  std::filesystem::path file;
+  if (!ContentFileOf(key, file, error)) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read the picture file of '" + key + "'";
     return false;
   }
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -131,10 +144,11 @@ bool PictureSize(const std::string& key, int& width, int& height, std::string& e
     height = made->height;
     return true;
   }
-  std::string bytes;
-  if (!ReadContentFile(key, bytes, error) || !FitsDecoder(bytes, error)) return false;
+  // stb reads from the file only as far as the header it needs, not the whole picture.
+  std::filesystem::path file;
+  if (!ContentFileOf(key, file, error)) return false;
   int channels = 0;
-  if (stbi_info_from_memory(AsBytes(bytes), static_cast<int>(bytes.size()), &width, &height, &channels) == 0) {
+  if (stbi_info(file.c_str(), &width, &height, &channels) == 0) {
     error = NotAPicture();
     return false;
   }

@@ -94,6 +94,21 @@ class SceneChangeTest : public testing_support::FrameworkFixture {
     }
     Frame(dt);
   }
+  /// Calls LoadScene("SceneGameVexa") and steps frames of `dt` until the game scene is back with
+  /// the curtain clear; true when the intermediate scene was loaded on the way (a loaded hook
+  /// sees it, as it may come and go within one stepped frame).
+  bool ChangeToTheGameScene(ManagerLoading* c, double dt) {
+    bool sawIntermediate = false;
+    auto& scenes = world->GetSystem<engine::SceneManager>();
+    const int hook = scenes.AddLoadedHook([&](engine::Scene& s) { sawIntermediate |= s.Name() == "SceneLoadScene"; });
+    Lumo::ManagerScene::LoadScene("SceneGameVexa");
+    for (int i = 0; i < 200; ++i) {
+      TimedFrame(dt);
+      if (sawIntermediate && SceneName() == "SceneGameVexa" && Alpha(c) == 0 && !ManagerLoading::IsShow()) break;
+    }
+    scenes.RemoveLoadedHook(hook);
+    return sawIntermediate;
+  }
 };
 
 constexpr double kDt = 0.05;
@@ -249,17 +264,7 @@ TEST_F(SceneChangeTest, LoadSceneGoesThroughTheIntermediateSceneAndComesBackWith
   ASSERT_TRUE(world->GetSystem<engine::SceneManager>().LoadScene("SceneGameVexa"));
   for (int i = 0; i < 60; ++i) TimedFrame(kDt);
   ASSERT_EQ(SceneName(), "SceneGameVexa");
-  // The intermediate scene may come and go within one stepped frame: a hook sees it.
-  bool sawIntermediate = false;
-  auto& scenes = world->GetSystem<engine::SceneManager>();
-  const int hook = scenes.AddLoadedHook([&](engine::Scene& s) { sawIntermediate |= s.Name() == "SceneLoadScene"; });
-  Lumo::ManagerScene::LoadScene("SceneGameVexa");
-  for (int i = 0; i < 200; ++i) {
-    TimedFrame(kDt);
-    if (i > 50 && SceneName() == "SceneGameVexa" && Alpha(c) == 0 && !ManagerLoading::IsShow()) break;
-  }
-  scenes.RemoveLoadedHook(hook);
-  EXPECT_TRUE(sawIntermediate);
+  EXPECT_TRUE(ChangeToTheGameScene(c, kDt));
   EXPECT_EQ(SceneName(), "SceneGameVexa");
   EXPECT_FLOAT_EQ(Alpha(c), 0);
   EXPECT_FALSE(ManagerLoading::IsShow());
@@ -561,16 +566,7 @@ class SceneThroughCatalogueTest : public SceneChangeTest {
 
 TEST_F(SceneThroughCatalogueTest, ASceneChangeArrivesThroughTheIntermediateScene) {
   ManagerLoading* c = MakeCurtain();
-  bool sawIntermediate = false;
-  auto& scenes = world->GetSystem<engine::SceneManager>();
-  const int hook = scenes.AddLoadedHook([&](engine::Scene& s) { sawIntermediate |= s.Name() == "SceneLoadScene"; });
-  Lumo::ManagerScene::LoadScene("SceneGameVexa");
-  for (int i = 0; i < 200; ++i) {
-    TimedFrame(kDt);
-    if (sawIntermediate && SceneName() == "SceneGameVexa" && Alpha(c) == 0 && !ManagerLoading::IsShow()) break;
-  }
-  scenes.RemoveLoadedHook(hook);
-  EXPECT_TRUE(sawIntermediate);
+  EXPECT_TRUE(ChangeToTheGameScene(c, kDt));
   EXPECT_EQ(SceneName(), "SceneGameVexa");
   EXPECT_FALSE(ManagerLoading::IsShow());
   EXPECT_TRUE(toasts.empty());
