@@ -26,6 +26,8 @@
 #include "framework/data/RegisterDataComponents.h"
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/scene/RegisterSceneComponents.h"
+#include "game/combat/RegisterCombatComponents.h"
+#include "game/unit/RegisterUnitComponents.h"
 #include "norvo/NorvoApp.h"
 #include "norvo/forceupdate/CorePopupForceUpdate.h"
 #include "norvo/transport/NorvoTransport.h"
@@ -51,6 +53,8 @@ int RunApp(const AppOptions& options) {
   Lumo::RegisterServiceComponents();
   Lumo::RegisterEffectComponents();
   engine::RegisterSceneComponents();
+  Lumo::RegisterUnitComponents();
+  Lumo::RegisterCombatComponents();
   // The player's stored state lives in the data folder for the whole run.
   Lumo::GlobalData::UseStore(std::make_shared<engine::SaveStore>(engine::DataFolder()));
 

@@ -1,0 +1,34 @@
+// On a unit's animated model: the animation clips' events (steps, landing, climbing, the attack
+// moment and end, the end of death) handed to the unit and its attack.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace Lumo {
+
+class Unit;
+class UnitAttack;
+
+class UnitListener : public engine::Component {
+ public:
+  // Scene fields; when not set, the unit above and its attack.
+  engine::Handle<Lumo::Unit> unit;
+  engine::Handle<UnitAttack> uAttack;
+
+  void OnFootStep();
+  void OnLanding();
+  void OnClimbUp();
+  void OnClimbDone();
+  void OnAttackEvent();
+  void OnDoneAttack();
+  void OnDoneDead();
+
+  void OnCreate() override;
+
+ private:
+  Lumo::Unit* Owner();
+  UnitAttack* Attack();
+};
+
+}  // namespace Lumo

@@ -1,0 +1,91 @@
+// UnitAI: checking the tree's task params, starting tasks and the bridge to the unit.
+#include "game/unit/UnitAI.h"
+
+#include "engine/bt/BehaviourTree.h"
+#include "engine/core/Log.h"
+#include "game/unit/Unit.h"
+
+namespace Lumo {
+
+Lumo::Unit* UnitAI::Unit() {
+  if (unit.Get() == nullptr) unit = GetComponent<Lumo::Unit>();
+  return unit.Get();
+}
+
+void UnitAI::OnCreate() {
+  BehaviourAgent::OnCreate();
+  RegisterAction(kAction, *this, {[this](const engine::BtTask& t) { StartTask(t); },
+                                  [this](const engine::BtTask& t) { AbortTask(t); }});
+  if (const engine::BehaviourTree* t = Tree()) CheckTree(t->root);
+}
+
+void UnitAI::CheckTree(const engine::BtNodeDef& def) {
+  if (def.type == engine::BtNodeType::Action && def.binding == kAction) CheckNode(def);
+  for (const auto& child : def.children) CheckTree(child);
+}
+
+bool UnitAI::CheckNode(const engine::BtNodeDef& def) {
+  const char* wrong = nullptr;
+  const nlohmann::json& p = def.params;
+  auto action = p.find("action");
+  auto time = p.find("time");
+  if (action == p.end() || !action->is_string() || !UnitSignalFromName(action->get<std::string>())) {
+    wrong = "action";
+  } else if (time == p.end() || !time->is_number()) {
+    wrong = "time";
+  }
+  if (wrong == nullptr) return true;
+  if (reported.insert(def.path).second) {
+    const std::string source = Tree() != nullptr ? Tree()->source : std::string("(no tree)");
+    engine::log::Error("unit", "{}: node '{}' on '{}': param '{}' must be {}", source, def.path, GetNode().Path(), wrong,
+                       std::string(wrong) == "action" ? "a signal name such as \"Attack\"" : "a number of seconds");
+  }
+  return false;
+}
+
+void UnitAI::StartTask(const engine::BtTask& t) {
+  // A node with wrong params was reported when the agent was made; it fails each time it starts.
+  const nlohmann::json& p = t.Params();
+  auto action = p.find("action");
+  auto time = p.find("time");
+  std::optional<UnitSignal> signal;
+  if (action != p.end() && action->is_string()) signal = UnitSignalFromName(action->get<std::string>());
+  if (!signal || time == p.end() || !time->is_number()) {
+    t.Fail();
+    return;
+  }
+  auto task = std::make_shared<UnitTask>(*signal, time->get<float>(), t);
+  task->Start(*this);
+}
+
+void UnitAI::AbortTask(const engine::BtTask& t) {
+  if (unitTask != nullptr && unitTask->Node().Id() == t.Id()) {
+    unitTask->timer = -1;
+    unitTask.reset();
+  }
+  StopRoutine("UnitTask" + std::to_string(t.Id()));
+}
+
+void UnitAI::DoAction(UnitSignal signal, std::shared_ptr<UnitTask> task) {
+  Lumo::Unit* u = Unit();
+  if (u == nullptr) {
+    engine::log::Error("unit", "Unit {} is null!!!", GetNode().Name());
+    return;
+  }
+  unitTask = std::move(task);
+  engine::Handle<UnitAI> self(this);
+  u->ActionDone = [self] {
+    UnitAI* ai = self.Get();
+    if (ai == nullptr || ai->unitTask == nullptr) return;
+    ai->unitTask->Stop();
+  };
+  switch (signal) {
+    case UnitSignal::FindTarget:
+    case UnitSignal::MoveToTarget:
+    case UnitSignal::Attack:
+    case UnitSignal::GoRandom: u->OnSignal(signal); break;
+    default: break;
+  }
+}
+
+}  // namespace Lumo
