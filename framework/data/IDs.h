@@ -16,6 +16,8 @@ struct IDs {
   static constexpr int32_t ENEMY_FLY_1 = 1005;
   static constexpr int32_t ENEMY_SNIPER_1 = 1006;
   static constexpr int32_t ENEMY_SNAIL_1 = 1007;
+  static constexpr int32_t ENEMY_CHASE_1 = 1008;
+  static constexpr int32_t ENEMY_BOSS_1 = 1009;
 
   // Categories.
   static constexpr int32_t UNIT_RARITY_COMMON = 1;
@@ -68,7 +70,8 @@ struct IDs {
   static constexpr int32_t EFFECT_KNOCKBACK_SHOT = 2;
 
   static constexpr int32_t kUnits[] = {MAIN_CHARACTER_1, PARTNER_1,     ENEMY_MELEE_1,  ENEMY_TIVI,   ENEMY_BOMB_1,
-                                       ENEMY_BALOON,     ENEMY_FLY_1,   ENEMY_SNIPER_1, ENEMY_SNAIL_1};
+                                       ENEMY_BALOON,     ENEMY_FLY_1,   ENEMY_SNIPER_1, ENEMY_SNAIL_1,
+                                       ENEMY_CHASE_1,    ENEMY_BOSS_1};
   static constexpr int32_t kWeapons[] = {
       WEAPON_MACHINE_GUN,  WEAPON_SHOTGUN,      WEAPON_UZI,          WEAPON_MINIGUN,         WEAPON_SNIPER,
       WEAPON_FROST,        WEAPON_JUMPING_FRAGGER, WEAPON_FRUIT,     WEAPON_FLAME,           WEAPON_LASER,

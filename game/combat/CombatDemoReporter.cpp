@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/util/Ez.h"
+#include "game/combat/Attack.h"
 #include "game/combat/UnitGetHit.h"
 #include "game/unit/Unit.h"
 
@@ -16,7 +17,8 @@ void CombatDemoReporter::OnStart() {
     units.emplace_back(u);
     auto* hit = u->GetComponent<UnitGetHit>();
     if (hit == nullptr) continue;
-    hit->actOnHit = [](UnitGetHit& h, int32_t damage, float before, float after) {
+    hit->actOnHit = [this](UnitGetHit& h, const Attack& a, int32_t damage, float before, float after) {
+      ++hitsByWeapon[a.attackInfo.dataEventAttack.ID];
       engine::log::Info("demo", "{} took {}, HP {} -> {}", h.GetNode().Name(), damage, before, after);
     };
     hit->actOnDead = [](UnitGetHit& h) { engine::log::Info("demo", "{} died", h.GetNode().Name()); };
@@ -49,6 +51,7 @@ void CombatDemoReporter::OnQuit() {
 
 void CombatDemoReporter::Report() {
   reported = true;
+  for (const auto& [weapon, count] : hitsByWeapon) engine::log::Info("demo", "weapon {}: {} hits", weapon, count);
   engine::log::Info("demo", "CombatDemo: Red {} standing, Blue {} standing", Standing(redLayer), Standing(blueLayer));
 }
 

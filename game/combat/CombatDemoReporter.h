@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,8 @@ class CombatDemoReporter : public engine::Component {
   int blueLayer = 11;
 
   int Standing(int layer) const;
+  /// Hits that counted, by the weapon id of the attack.
+  const std::map<int32_t, int>& HitsByWeapon() const { return hitsByWeapon; }
   /// True once the closing line is out.
   bool Reported() const { return reported; }
 
@@ -32,6 +35,7 @@ class CombatDemoReporter : public engine::Component {
  private:
   void Report();
   std::vector<engine::Handle<Unit>> units;
+  std::map<int32_t, int> hitsByWeapon;
   bool reported = false;
   bool sawBothSides = false;
 };

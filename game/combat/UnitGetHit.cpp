@@ -27,7 +27,7 @@ void UnitGetHit::OnHit(Attack* attack) {
   stats.SetHP(before - static_cast<float>(gotDamage));
   const float after = stats.HP();
   engine::Handle<UnitGetHit> self(this);
-  if (actOnHit) actOnHit(*this, gotDamage, before, after);
+  if (actOnHit) actOnHit(*this, *attack, gotDamage, before, after);
   if (self.Get() == nullptr) return;
   ActiveEffect(attack);
   if (after <= 0) OnDead(attack);

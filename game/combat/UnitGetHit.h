@@ -14,8 +14,8 @@ class UnitGetHit : public UnitProperty {
   /// The last damage taken.
   int32_t gotDamage = 0;
 
-  /// Called after each hit that counted: the damage and the HP before and after (demos, reports).
-  std::function<void(UnitGetHit&, int32_t damage, float hpBefore, float hpAfter)> actOnHit;
+  /// Called after each hit that counted: the attack, the damage and the HP before and after (demos, reports).
+  std::function<void(UnitGetHit&, const Attack& attack, int32_t damage, float hpBefore, float hpAfter)> actOnHit;
   /// Called when the unit dies, before it goes.
   std::function<void(UnitGetHit&)> actOnDead;
 

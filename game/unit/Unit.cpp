@@ -60,7 +60,10 @@ void Unit::FindParts() {
     } else if (name == "nBody") {
       UnitHitBox = n->GetComponent<engine::CapsuleCollider>();
       nBody = n;
-      if (n->GetComponent<UnitBody>() == nullptr) n->AddComponent<UnitBody>()->Unit = this;
+      UnitBody* body = n->GetComponent<UnitBody>();
+      if (body == nullptr) body = n->AddComponent<UnitBody>();
+      // A hit box placed in a template names no unit: it is this one's.
+      if (body->Unit.Get() == nullptr) body->Unit = this;
     } else if (name == "nCollision") {
       UnitCollider = n->GetComponent<engine::CapsuleCollider>();
     }
