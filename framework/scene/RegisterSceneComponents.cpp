@@ -4,7 +4,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "framework/popup/RegisterPopupComponents.h"
 #include "framework/scene/DontDestroyObject.h"
-#include "framework/scene/GameStandIn.h"
 #include "framework/scene/ManagerLoading.h"
 #include "framework/scene/ResolutionFixer.h"
 #include "framework/scene/SceneLoadScene.h"
@@ -28,7 +27,6 @@ void RegisterServiceComponents() {
       .Field("btnRetry", &ManagerLoading::btnRetry);
   registry.Register<SceneLoadScene>("SceneLoadScene");
   registry.Register<DontDestroyObject>("DontDestroyObject");
-  registry.Register<GameStandIn>("GameStandIn");
   registry.Register<ResolutionFixer>("ResolutionFixer")
       .Field("canvasScaler", &ResolutionFixer::canvasScaler)
       .Field("screenWithStandard", &ResolutionFixer::screenWithStandard)

@@ -22,6 +22,7 @@
 #include "framework/scene/RegisterSceneComponents.h"
 #include "framework/sound/ManagerSound.h"
 #include "framework/toast/ManagerToast.h"
+#include "tests/framework/GameStandIn.h"
 #include "tests/support/HeadlessWorld.h"
 
 namespace {
@@ -35,6 +36,7 @@ class BootToGameTest : public testing::Test {
     engine::RegisterSceneComponents();
     Lumo::RegisterServiceComponents();
     Lumo::RegisterEffectComponents();
+    testing_support::GameStandIn::Register();
     Lumo::ManagerGame::Clear();
   }
   void TearDown() override { Lumo::ManagerGame::Clear(); }
@@ -51,6 +53,7 @@ class BootToGameTest : public testing::Test {
     }
   }
   const std::string& SceneName() { return world->ActiveScene().Name(); }
+  testing_support::FixtureContent content;
   testing_support::HeadlessWorld world;
 };
 

@@ -35,6 +35,7 @@
 #include "framework/scene/RegisterSceneComponents.h"
 #include "framework/scene/ResolutionFixer.h"
 #include "tests/framework/FrameworkFixture.h"
+#include "tests/framework/GameStandIn.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -49,6 +50,7 @@ class SceneChangeTest : public testing_support::FrameworkFixture {
     engine::RegisterAudioComponents();
     engine::RegisterSceneComponents();
     Lumo::RegisterServiceComponents();
+    testing_support::GameStandIn::Register();
     Lumo::CoreGame::Local = true;
     world->KeepAcrossScenes(Node());
   }
@@ -83,6 +85,7 @@ class SceneChangeTest : public testing_support::FrameworkFixture {
     return sound;
   }
   float Alpha(ManagerLoading* c) { return c->canvasLoadScene->Alpha(); }
+  testing_support::FixtureContent content;
   const std::string& SceneName() { return world->ActiveScene().Name(); }
   /// A frame of `dt`, after letting any scene file being read arrive in frames that take no
   /// time, so that timings do not depend on the reading thread.

@@ -76,7 +76,9 @@ TEST_F(DataTableTest, ShippedTablesHoldEveryIdWithPlayableValues) {
     EXPECT_GE(u.KnockbackRES, 0);
     EXPECT_LT(u.KnockbackRES, 1);
     // The chaser and the boss hurt by contact and by their own moves, not with weapons.
-    if (id != IDs::ENEMY_CHASE_1 && id != IDs::ENEMY_BOSS_1) EXPECT_FALSE(u.Weapon.empty());
+    if (id != IDs::ENEMY_CHASE_1 && id != IDs::ENEMY_BOSS_1) {
+      EXPECT_FALSE(u.Weapon.empty());
+    }
     for (int32_t w : u.Weapon) EXPECT_EQ(weaponIds.count(w), 1u) << "weapon " << w;
   }
   for (int32_t id : IDs::kWeapons) {
