@@ -19,6 +19,17 @@ void UnitAI::OnCreate() {
   if (const engine::BehaviourTree* t = Tree()) CheckTree(t->root);
 }
 
+void UnitAI::SetTree(std::shared_ptr<const engine::BehaviourTree> value) {
+  BehaviourAgent::SetTree(std::move(value));
+  if (const engine::BehaviourTree* t = Tree()) CheckTree(t->root);
+}
+
+bool UnitAI::SetTree(const std::string& key) {
+  if (!BehaviourAgent::SetTree(key)) return false;
+  if (const engine::BehaviourTree* t = Tree()) CheckTree(t->root);
+  return true;
+}
+
 void UnitAI::CheckTree(const engine::BtNodeDef& def) {
   if (def.type == engine::BtNodeType::Action && def.binding == kAction) CheckNode(def);
   for (const auto& child : def.children) CheckTree(child);

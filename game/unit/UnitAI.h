@@ -27,6 +27,11 @@ class UnitAI : public engine::BehaviourAgent {
 
   std::shared_ptr<UnitTask> unitTask;
 
+  /// Runs `value` after reporting its "UnitTask" nodes with wrong params, as a tree set in the
+  /// scene is checked when the agent is made.
+  void SetTree(std::shared_ptr<const engine::BehaviourTree> value);
+  bool SetTree(const std::string& key);
+
   void OnCreate() override;
 
  private:
