@@ -89,6 +89,24 @@ Lumo::Unit* GameFixture::UnitNamed(const std::string& path) {
   return n != nullptr ? n->GetComponent<Lumo::Unit>() : nullptr;
 }
 
+void GameFixture::StartAttack(Lumo::Attack* attack, Lumo::DataEventAttack request) {
+  auto* core = world->FindNode("core")->GetComponent<Lumo::CoreGame>();
+  core->StartRoutine([](Lumo::Attack* a, Lumo::DataEventAttack e) -> engine::Routine {
+    engine::Task<void> start = a->Init(std::move(e));
+    co_await start;
+  }(attack, std::move(request)));
+}
+
+Lumo::DataEventAttack GameFixture::Request(int32_t id, engine::Vec3 from, engine::Vec3 to, int32_t damage) {
+  Lumo::DataEventAttack e;
+  e.ID = id;
+  e.LayerTarget = engine::LayerMask::Of(10);
+  e.Damage = [damage] { return damage; };
+  e.From = from;
+  e.To = to;
+  return e;
+}
+
 std::string GameFixture::UnitJson(const std::string& name, int id, const std::string& position, int layer,
                                   const std::string& components, const std::string& children) {
   return fmt::format(

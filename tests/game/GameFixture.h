@@ -10,6 +10,8 @@
 #include "engine/core/World.h"
 #include "framework/data/DataUnit.h"
 #include "framework/data/DataWeapon.h"
+#include "game/combat/Attack.h"
+#include "game/combat/DataEventAttack.h"
 #include "game/unit/Unit.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -38,6 +40,11 @@ class GameFixture : public testing::Test {
   /// components after the Unit, and extra children.
   static std::string UnitJson(const std::string& name, int id, const std::string& position, int layer,
                               const std::string& components = "", const std::string& children = "");
+
+  /// Runs an attack object's start for a request (from the boot object, as the attack turns itself off).
+  void StartAttack(Lumo::Attack* attack, Lumo::DataEventAttack request);
+  /// A request of weapon `id` from `from` to `to` on the Enemy layer, dealing `damage` raw.
+  static Lumo::DataEventAttack Request(int32_t id, engine::Vec3 from, engine::Vec3 to, int32_t damage = 10);
 
   HeadlessWorld world;
 };
