@@ -66,6 +66,9 @@ void Unit::FindParts() {
       if (body->Unit.Get() == nullptr) body->Unit = this;
     } else if (name == "nCollision") {
       UnitCollider = n->GetComponent<engine::CapsuleCollider>();
+    } else if (name == "nFace" && nFace.Get() == nullptr) {
+      // Templates cannot point at their own children once placed under another name.
+      nFace = n;
     }
     if (UnitWeapon* w = n->GetComponent<UnitWeapon>()) listWeapons.emplace_back(w);
   }

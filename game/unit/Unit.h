@@ -36,6 +36,7 @@ class Unit : public IdComponent {
   ~Unit() override;
 
   // Scene fields.
+  /// The point others aim at; when not set, the child named "nFace".
   engine::Handle<engine::Node> nFace;
 
   // Found by Init.
