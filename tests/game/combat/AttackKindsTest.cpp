@@ -97,6 +97,16 @@ TEST_F(AttackKindsTest, AMovingAttackTravelsStraightAndHitsOnArrival) {
   EXPECT_FALSE(attack->GetNode().ActiveSelf());
 }
 
+TEST_F(AttackKindsTest, AMovingAttackReusedInFlightLeavesItsOldTravelBehind) {
+  Stage({}, "AttackMove", 3);
+  StartAttack(attack, Request(3, {0, 0.9f, 0}, {4, 0.9f, 0}));
+  Frames(5);
+  StartAttack(attack, Request(3, {0, 0.9f, 10}, {0, 0.9f, 14}));
+  Frames(10);
+  EXPECT_NEAR(attack->Position().x, 0, 1e-4) << "no pull from the first flight";
+  EXPECT_NEAR(attack->Position().z, 12, 0.05f);
+}
+
 TEST_F(AttackKindsTest, ATossArcsOnlyWhenItsFlightLastsHalfASecond) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 // they are returned, and a bullet's own timed return.
 #include <gtest/gtest.h>
 
+#include "game/combat/FxProjectile.h"
 #include "game/combat/Projectile.h"
 #include "game/combat/ProjectilePool.h"
 #include "tests/game/GameFixture.h"
@@ -57,6 +58,34 @@ TEST_F(ProjectileTest, ABulletGoesBackByItselfAfterItsLifetime) {
   Frames(3);
   EXPECT_FALSE(a->ActiveSelf());
   EXPECT_EQ(pool->Waiting(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+class FxProjectileTest : public testing_support::GameFixture {};
+
+TEST_F(FxProjectileTest, ItFliesBurstsOnceAndGoesAfterItsHideTime) {
+  LoadNodes(R"([{"name": "Fx", "components": [{"type": "Rigidbody", "useGravity": false},
+                   {"type": "FxProjectile", "moveSpeed": 4, "timeLife": 0.5, "timeHide": 0.2, "fxCollision": "Fx/Burst"}],
+                 "children": [{"name": "Burst", "components": [{"type": "ParticleSystem", "playOnAwake": false}]}]}])");
+  auto* fx = NodeNamed("Fx")->GetComponent<Lumo::FxProjectile>();
+  fx->Init({1, 2, 3}, {0, 0, 10});
+  EXPECT_EQ(fx->Position(), engine::Vec3(1, 2, 3));
+  EXPECT_NEAR(fx->RBody()->Velocity().z, 4, 1e-4) << "the direction at its own speed";
+  EXPECT_FALSE(NodeNamed("Fx/Burst")->ActiveSelf());
+  Frames(20);
+  EXPECT_FALSE(fx->IsHiding);
+  Frames(7);  // past 0.5 s
+  EXPECT_TRUE(fx->IsHiding);
+  EXPECT_EQ(fx->RBody()->Velocity(), engine::Vec3(0.0f));
+  EXPECT_TRUE(NodeNamed("Fx/Burst")->ActiveSelf());
+  const float hideTimer = fx->timerHide;
+  fx->Hide();
+  EXPECT_EQ(fx->timerHide, hideTimer) << "a second hide changes nothing";
+  Frames(12);  // past 0.2 s more
+  EXPECT_FALSE(fx->GetNode().ActiveSelf());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // CanMove and by disabling, facing, and the aiming control that leaves facing alone.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/ComponentRegistry.h"
 #include "game/unit/UnitMove.h"
 #include "game/unit/UnitSeams.h"
@@ -153,6 +155,31 @@ TEST_F(UnitMoveTest, AnAimingUnitKeepsItsFacing) {
   Frames(10);
   EXPECT_GT(u->Position().x, 0.5f);
   EXPECT_NEAR(u->Visual()->Forward().z, 1, 1e-4) << "still facing +z";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NormalisedTest, ShortVectorsGiveZeroAndNothingGivesNaN) {
+  struct Case {
+    const char* name;
+    engine::Vec3 in;
+    engine::Vec3 out;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"unit length", {0, 0, 3}, {0, 0, 1}},
+      {"just above the limit", {2e-5f, 0, 0}, {1, 0, 0}},
+      {"at the limit", {1e-5f, 0, 0}, {0, 0, 0}},
+      {"zero", {0, 0, 0}, {0, 0, 0}},
+      {"not a number", {nan, 0, 0}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const engine::Vec3 n = Lumo::Normalised(c.in);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(n[i], c.out[i], 1e-5);
+  }
 }
 
 }  // namespace
