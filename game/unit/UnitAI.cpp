@@ -35,37 +35,42 @@ void UnitAI::CheckTree(const engine::BtNodeDef& def) {
   for (const auto& child : def.children) CheckTree(child);
 }
 
-bool UnitAI::CheckNode(const engine::BtNodeDef& def) {
-  const char* wrong = nullptr;
-  const nlohmann::json& p = def.params;
-  auto action = p.find("action");
-  auto time = p.find("time");
-  if (action == p.end() || !action->is_string() || !UnitSignalFromName(action->get<std::string>())) {
-    wrong = "action";
-  } else if (time == p.end() || !time->is_number()) {
-    wrong = "time";
-  }
-  if (wrong == nullptr) return true;
-  if (reported.insert(def.path).second) {
-    const std::string source = Tree() != nullptr ? Tree()->source : std::string("(no tree)");
+namespace {
+/// Reads a "UnitTask" node's params; the name of the wrong one, or null when both are right.
+const char* ReadParams(const nlohmann::json& p, UnitSignal& signal, float& time) {
+  auto a = p.find("action");
+  auto t = p.find("time");
+  std::optional<UnitSignal> named;
+  if (a != p.end() && a->is_string()) named = UnitSignalFromName(a->get<std::string>());
+  if (!named) return "action";
+  if (t == p.end() || !t->is_number()) return "time";
+  signal = *named;
+  time = t->get<float>();
+  return nullptr;
+}
+}  // namespace
+
+void UnitAI::CheckNode(const engine::BtNodeDef& def) {
+  UnitSignal signal{};
+  float time = 0;
+  const char* wrong = ReadParams(def.params, signal, time);
+  if (wrong == nullptr) return;
+  const std::string source = Tree() != nullptr ? Tree()->source : std::string("(no tree)");
+  if (reported.insert(source + "|" + def.path).second) {
     engine::log::Error("unit", "{}: node '{}' on '{}': param '{}' must be {}", source, def.path, GetNode().Path(), wrong,
                        std::string(wrong) == "action" ? "a signal name such as \"Attack\"" : "a number of seconds");
   }
-  return false;
 }
 
 void UnitAI::StartTask(const engine::BtTask& t) {
-  // A node with wrong params was reported when the agent was made; it fails each time it starts.
-  const nlohmann::json& p = t.Params();
-  auto action = p.find("action");
-  auto time = p.find("time");
-  std::optional<UnitSignal> signal;
-  if (action != p.end() && action->is_string()) signal = UnitSignalFromName(action->get<std::string>());
-  if (!signal || time == p.end() || !time->is_number()) {
+  // A node with wrong params was reported when the agent got its tree; it fails each time it starts.
+  UnitSignal signal{};
+  float time = 0;
+  if (ReadParams(t.Params(), signal, time) != nullptr) {
     t.Fail();
     return;
   }
-  auto task = std::make_shared<UnitTask>(*signal, time->get<float>(), t);
+  auto task = std::make_shared<UnitTask>(signal, time, t);
   task->Start(*this);
 }
 

@@ -35,8 +35,8 @@ class UnitAI : public engine::BehaviourAgent {
   void OnCreate() override;
 
  private:
-  /// Reports each "UnitTask" node whose params are wrong, once; false when `def` is one.
-  bool CheckNode(const engine::BtNodeDef& def);
+  /// Reports a "UnitTask" node whose params are wrong, once per tree and node.
+  void CheckNode(const engine::BtNodeDef& def);
   void CheckTree(const engine::BtNodeDef& def);
   void StartTask(const engine::BtTask& task);
   void AbortTask(const engine::BtTask& task);

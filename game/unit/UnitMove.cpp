@@ -15,30 +15,22 @@
 
 namespace Lumo {
 
-namespace {
-template <class Seam>
-Seam* FindSeam(engine::Node& node, engine::Handle<engine::Component>& cached, bool looked) {
-  if (!looked) {
-    for (const auto& c : node.Components()) {
-      if (dynamic_cast<Seam*>(c.get()) != nullptr) {
-        cached = c.get();
-        break;
-      }
-    }
+void UnitMove::LookUpControls() {
+  if (controlsLooked) return;
+  controlsLooked = true;
+  for (const auto& c : GetNode().Components()) {
+    if (controlAim.Get() == nullptr && dynamic_cast<AimSeam*>(c.get()) != nullptr) controlAim = c.get();
+    if (controlGravity.Get() == nullptr && dynamic_cast<FlightSeam*>(c.get()) != nullptr) controlGravity = c.get();
   }
-  return dynamic_cast<Seam*>(cached.Get());
 }
-}  // namespace
 
 AimSeam* UnitMove::ControlAim() {
-  AimSeam* s = FindSeam<AimSeam>(GetNode(), controlAim, controlsLooked);
-  FindSeam<FlightSeam>(GetNode(), controlGravity, controlsLooked);
-  controlsLooked = true;
-  return s;
+  LookUpControls();
+  return dynamic_cast<AimSeam*>(controlAim.Get());
 }
 
 FlightSeam* UnitMove::ControlGravity() {
-  ControlAim();
+  LookUpControls();
   return dynamic_cast<FlightSeam*>(controlGravity.Get());
 }
 

@@ -55,6 +55,8 @@ class UnitMove : public UnitProperty {
   /// One step; false once arrived.
   bool Step();
   void SetMovingFlag();
+  /// Finds the controls on the unit's node the first time they are asked for.
+  void LookUpControls();
 
   bool canMove = true;
   engine::Handle<engine::Component> controlAim;
