@@ -51,6 +51,7 @@ void UnitAttack::OnAttackEvent() {
           engine::Vec2(static_cast<float>(cam->PixelWidth() / 2), static_cast<float>(cam->PixelHeight() / 2)));
       engine::QueryFilter filter;
       filter.mask = LayerAttack;
+      filter.includeTriggers = true;  // hit boxes are triggers
       auto& physics = GetWorld().GetSystem<engine::PhysicsWorld>();
       if (physics.Raycast(ray.origin, ray.direction, 1000.0f, raycastHit, filter)) {
         w->TargetPos = raycastHit.point;

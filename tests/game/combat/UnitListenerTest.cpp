@@ -80,3 +80,35 @@ TEST_F(UnitListenerTest, ClimbingEventsReachTheClimbControlAndTheEndOfDeathRemov
 }
 
 }  // namespace
+
+namespace {
+
+class CrosshairTest : public testing_support::GameFixture {};
+
+TEST_F(CrosshairTest, ACrosshairAttackAimsWhereTheScreensCentreMeetsAnEnemyAndFarAheadWithout) {
+  struct Case {
+    const char* name;
+    float enemyX;  // the enemy stands in the camera's line at 0, off it at 5
+    float toZ;
+  };
+  for (const Case& c : {Case{"on the enemy's hit box", 0, 4.6f}, Case{"nothing there: 1000 from the ray's start on the near plane", 5, 995.1f}}) {
+    SCOPED_TRACE(c.name);
+    LoadNodes(R"([{"name": "Cam", "tag": "MainCamera", "position": [0, 0.9, -5], "components": [{"type": "Camera"}]}, )" +
+              UnitJson("U", 10, "[2, 0, 0]", 11, R"({"type": "UnitAttack", "LayerAttack": ["Enemy"]})",
+                       R"({"name": "Gun", "components": [{"type": "Weapon", "ID": 1}]})") +
+              ", " + UnitJson("E", 10, "[" + std::to_string(c.enemyX) + ", 0, 5]", 10) + "]");
+    std::vector<Lumo::DataEventAttack> raised;
+    Lumo::ManagerEvent::ClearEvent();
+    Lumo::ManagerEvent::RegEvent(Lumo::EventCMD::EVENT_ATTACK, [&raised](const Lumo::EventArg& e) {
+      raised.push_back(std::any_cast<Lumo::DataEventAttack>(e));
+    });
+    Lumo::Unit* u = UnitNamed("U");
+    u->OnSignal(Lumo::UnitSignal::Attack, Lumo::SignalAttack{Lumo::SignalAttackType::CROSSHAIR});
+    u->GetComponent<Lumo::UnitAttack>()->OnAttackEvent();
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_NEAR(raised[0].To.z, c.toZ, 0.05f);
+    EXPECT_NEAR(raised[0].To.x, 0, 1e-3);
+  }
+}
+
+}  // namespace
