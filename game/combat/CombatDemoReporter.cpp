@@ -13,12 +13,13 @@ namespace Lumo {
 void CombatDemoReporter::OnCreate() { Ez::SeedRandom(static_cast<uint32_t>(seed)); }
 
 void CombatDemoReporter::OnStart() {
+  engine::Handle<CombatDemoReporter> self(this);
   for (Unit* u : GetWorld().FindComponents<Unit>()) {
     units.emplace_back(u);
     auto* hit = u->GetComponent<UnitGetHit>();
     if (hit == nullptr) continue;
-    hit->actOnHit = [this](UnitGetHit& h, const Attack& a, int32_t damage, float before, float after) {
-      ++hitsByWeapon[a.attackInfo.dataEventAttack.ID];
+    hit->actOnHit = [self](UnitGetHit& h, const Attack& a, int32_t damage, float before, float after) {
+      if (CombatDemoReporter* r = self.Get()) ++r->hitsByWeapon[a.attackInfo.dataEventAttack.ID];
       engine::log::Info("demo", "{} took {}, HP {} -> {}", h.GetNode().Name(), damage, before, after);
     };
     hit->actOnDead = [](UnitGetHit& h) { engine::log::Info("demo", "{} died", h.GetNode().Name()); };
