@@ -1,6 +1,8 @@
 // UnitGetHit: the damage formula, knockback and death.
 #include "game/combat/UnitGetHit.h"
 
+#include <algorithm>
+
 #include "framework/data/IDs.h"
 #include "game/combat/Attack.h"
 
@@ -23,6 +25,8 @@ void UnitGetHit::OnHit(Attack* attack) {
   // In 32-bit floats, each product truncated towards zero.
   gotDamage = static_cast<int32_t>((1.0f - stats.DEF()) * static_cast<float>(raw));
   gotDamage = static_cast<int32_t>(request.CritDamage * static_cast<float>(gotDamage));
+  // A defence above 1 (a stacked buff) blocks the hit; it never turns into healing.
+  gotDamage = std::max<int32_t>(gotDamage, 0);
   const float before = stats.HP();
   stats.SetHP(before - static_cast<float>(gotDamage));
   const float after = stats.HP();

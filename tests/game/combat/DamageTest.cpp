@@ -41,6 +41,7 @@ TEST_F(DamageTest, DamageIsRawLessDefenceThenTimesTheCriticalMultiplierEachTrunc
       {"half defence: 4.5 truncates", 0.5f, 9, 1, 4},
       {"and a critical 2", 0.5f, 9, 2, 8},
       {"0.7 x 7 is 4.9 in floats", 0.3f, 7, 1.5f, 6},
+      {"defence above 1 blocks, never heals", 1.5f, 10, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
