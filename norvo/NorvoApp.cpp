@@ -45,12 +45,8 @@ void NorvoApp::Pause(bool paused) { NGameObj::Instance().Pause(paused); }
 void NorvoApp::Focus(bool focused) { NGameObj::Instance().Focus(focused); }
 
 void NorvoApp::Quit() {
-  long limit = 2000;
-  try {
-    limit = std::stol(NorvoHostAccess::Setting(settings::kQuitJoinMs, "2000"));
-  } catch (const std::exception&) {
-  }
-  NGameObj::Instance().Quit(std::chrono::milliseconds(limit < 0 ? 0 : limit));
+  const auto limit = static_cast<int64_t>(NorvoHostAccess::Number(settings::kQuitJoinMs));
+  NGameObj::Instance().Quit(std::chrono::milliseconds(limit));
 }
 
 void NorvoApp::Shutdown() {

@@ -12,19 +12,34 @@
 namespace engine::log {
 namespace {
 
+std::shared_ptr<spdlog::logger> MakeLogger(std::string name, spdlog::sink_ptr sink) {
+  auto logger = std::make_shared<spdlog::logger>(std::move(name), std::move(sink));
+  logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+  logger->set_level(spdlog::level::trace);
+  logger->flush_on(spdlog::level::trace);
+  return logger;
+}
+
 struct State {
   std::mutex listenersLock;  // guards listeners
   std::vector<Listener*> listeners;
   std::atomic<Level> level{Level::Info};
-  std::shared_ptr<spdlog::logger> logger;
-
-  State() {
-    logger = std::make_shared<spdlog::logger>("vexa", std::make_shared<spdlog::sinks::stdout_sink_mt>());
-    logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-    logger->set_level(spdlog::level::trace);
-    logger->flush_on(spdlog::level::trace);
-  }
+  /// Information to standard output, warnings and errors to standard error.
+  std::shared_ptr<spdlog::logger> out = MakeLogger("vexa", std::make_shared<spdlog::sinks::stdout_sink_mt>());
+  std::shared_ptr<spdlog::logger> err = MakeLogger("vexa-err", std::make_shared<spdlog::sinks::stderr_sink_mt>());
 };
+
+// The rich-text tags the interface draws (colour, size, links, bold, italic, underline).
+bool IsMarkupTag(std::string_view tag) {
+  if (!tag.empty() && tag.front() == '/') tag.remove_prefix(1);
+  for (std::string_view plain : {"b", "i", "u", "color", "size", "link"}) {
+    if (tag == plain) return true;
+  }
+  for (std::string_view valued : {"color=", "size=", "link="}) {
+    if (tag.size() > valued.size() && tag.substr(0, valued.size()) == valued) return true;
+  }
+  return false;
+}
 
 State& GetState() {
   static State state;
@@ -44,10 +59,31 @@ spdlog::level::level_enum ToSpd(Level level) {
 
 }  // namespace
 
+std::string StripMarkup(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      const size_t close = text.find('>', i + 1);
+      if (close != std::string_view::npos && IsMarkupTag(text.substr(i + 1, close - i - 1))) {
+        i = close + 1;
+        continue;
+      }
+    }
+    out.push_back(text[i++]);
+  }
+  // Markup often pads the words inside it ("<color=#fff> text </color>").
+  const size_t first = out.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
 void Write(Level level, std::string_view category, std::string_view message) {
   State& state = GetState();
   if (level < state.level.load()) return;
-  state.logger->log(ToSpd(level), "[{}] {}", category, message);
+  // The terminal gets plain words; listeners (the console draws colours) get the markup.
+  (level >= Level::Warn ? state.err : state.out)->log(ToSpd(level), "[{}] {}", category, StripMarkup(message));
   std::lock_guard lock(state.listenersLock);
   for (Listener* listener : state.listeners) listener->OnLog(level, category, message);
 }

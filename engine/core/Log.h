@@ -17,7 +17,12 @@ class Listener {
   virtual void OnLog(Level level, std::string_view category, std::string_view message) = 0;
 };
 
+/// Information and below go to standard output, warnings and errors to standard error, both with
+/// rich-text markup stripped; listeners get the message as it was written.
 void Write(Level level, std::string_view category, std::string_view message);
+/// `text` without its rich-text tags (colour, size, link, bold, italic, underline) and the
+/// spaces around it.
+std::string StripMarkup(std::string_view text);
 void SetLevel(Level level);
 Level GetLevel();
 void AddListener(Listener* listener);

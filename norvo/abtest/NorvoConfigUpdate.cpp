@@ -15,16 +15,7 @@ namespace {
 constexpr const char* kPath = "/kapigateway/abtestingservice/sdk-request/get-config";
 
 std::chrono::milliseconds Timeout() {
-  const std::string text = NorvoHostAccess::Setting(settings::kConfigTimeoutMs);
-  try {
-    if (!text.empty()) {
-      const long long ms = std::stoll(text);
-      if (ms > 0) return std::chrono::milliseconds(ms);
-    }
-  } catch (const std::exception&) {
-  }
-  if (!text.empty()) CoreLogger::Instance().Warning("Setting " + std::string(settings::kConfigTimeoutMs) + " is not a positive number; using 100 s");
-  return std::chrono::milliseconds(settings::kConfigTimeoutMsDefault);
+  return std::chrono::milliseconds(static_cast<int64_t>(NorvoHostAccess::Number(settings::kConfigTimeoutMs)));
 }
 
 }  // namespace

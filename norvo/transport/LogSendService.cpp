@@ -2,6 +2,7 @@
 #include "norvo/transport/LogSendService.h"
 
 #include <exception>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -73,12 +74,16 @@ void LogSendService::Start() {
   continueToken = NGameObj::OnGameContinue().Subscribe([self] {
     if (auto service = self.lock()) service->LoadRequests();
   });
+  writtenToken = NDataPool::FileWritten().Subscribe([self] {
+    if (auto service = self.lock()) service->DataFileWritten();
+  });
 }
 
 void LogSendService::Stop() {
   if (flushing) flushing->Cancel();
   NGameObj::OnGameStop().Unsubscribe(stopToken);
   NGameObj::OnGameContinue().Unsubscribe(continueToken);
+  NDataPool::FileWritten().Unsubscribe(writtenToken);
   std::lock_guard guard(stateLock);
   if (inFlightAbort) inFlightAbort->store(true);
 }
@@ -149,8 +154,20 @@ void LogSendService::SaveRequest() {
     NDataPool::Instance().Save(cachedRequestList, list);
     count = logs.size();
     stored += count;
+    awaitingWrite = count;
   }
-  AnalyticLogger::Instance().Info("Unsent requests Save success : " + std::to_string(count) + " requests");
+}
+
+void LogSendService::DataFileWritten() {
+  std::optional<size_t> count;
+  {
+    std::lock_guard guard(stateLock);
+    count = std::exchange(awaitingWrite, std::nullopt);
+  }
+  // A failed write was reported by the data pool; the logs stay in it for the next save.
+  if (count && NDataPool::LastWriteSucceeded()) {
+    AnalyticLogger::Instance().Info("Unsent requests Save success : " + std::to_string(*count) + " requests");
+  }
 }
 
 void LogSendService::LoadRequests() {

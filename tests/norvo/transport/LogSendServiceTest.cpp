@@ -135,7 +135,7 @@ TEST_F(LogSendServiceTest, FaultTableKeepsEveryLogInExactlyOnePlace) {
     server.SetReply(c.status, c.body);
     server.SetChunkBytes(5);
     server.AllowAllChunks();
-    host->SetSetting(norvo::settings::kCollectorTimeoutSeconds, c.mode == HttpsMode::Stall ? "0.3" : "60");
+    host->SetSetting(norvo::settings::kCollectorTimeoutSeconds.key, c.mode == HttpsMode::Stall ? "0.3" : "60");
     const auto before = Service()->Counts();
     const size_t sentLines = host->Count("has been sent successfully");
     const size_t errorLines = host->Count("", norvo::NLogLevel::Error);
