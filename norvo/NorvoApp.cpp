@@ -8,6 +8,7 @@
 #include "norvo/abtest/NConfigRepo.h"
 #include "norvo/abtest/NorvoConfig.h"
 #include "norvo/NorvoSettings.h"
+#include "norvo/core/NReachability.h"
 #include "norvo/action/NAction.h"
 #include "norvo/action/NThreadService.h"
 #include "norvo/core/NDataPool.h"
@@ -61,6 +62,7 @@ void NorvoApp::Shutdown() {
   NorvoAdvertisingId::Reset();
   NSingleton<NDataPool>::Reset();
   NFile::Reset();
+  NReachability::Reset();
   NorvoHostAccess::Set(nullptr);
 }
 

@@ -1,6 +1,7 @@
 // This launch's configuration update from the network.
 #include <chrono>
 
+#include "norvo/core/NReachability.h"
 #include "norvo/NorvoHostAccess.h"
 #include "norvo/abtest/ConfigRequest.h"
 #include "norvo/abtest/NConfigSettings.h"
@@ -44,10 +45,13 @@ void NorvoConfig::UpdateFromWeb() {
     SetUpdateFromNet(ExecState::Processing);
     CoreLogger::Instance().Info(request.ToLogText());
     const ConfigResponse answer = Connect(request.ToJson());
+    NReachability::Reached();
     ApplyUpdate(answer);
   } catch (...) {
     // A failure message can carry the reply body; the ids stay masked there too.
-    CoreLogger::Instance().Error(MaskPlayerIds(NorvoLogBase::Describe(std::current_exception())));
+    if (!NReachability::ReportIfUnreachable(std::current_exception())) {
+      CoreLogger::Instance().Error(MaskPlayerIds(NorvoLogBase::Describe(std::current_exception())));
+    }
     SetUpdateFromNet(ExecState::Failed);
     return;
   }

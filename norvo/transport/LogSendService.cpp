@@ -9,6 +9,7 @@
 #include "norvo/analytics/NLogKinds.h"
 #include "norvo/core/NDataPool.h"
 #include "norvo/core/NGameObj.h"
+#include "norvo/core/NReachability.h"
 #include "norvo/core/NorvoLog.h"
 #include "norvo/transport/AnalyticConfig.h"
 #include "norvo/transport/LogWrapper.h"
@@ -132,13 +133,14 @@ void LogSendService::FlushQueue() {
       for (const auto& log : snapshot) waitingQueue.Remove(log);
       (posted ? acknowledged : discarded) += snapshot.size();
     }
+    NReachability::Reached();
     if (posted) AnalyticLogger::Instance().Info(std::to_string(snapshot.size()) + " requests has been sent successfully");
   } catch (...) {
     {
       std::lock_guard guard(stateLock);
       finishFlight();
     }
-    AnalyticLogger::Instance().Error(std::current_exception());
+    if (!NReachability::ReportIfUnreachable(std::current_exception())) AnalyticLogger::Instance().Error(std::current_exception());
   }
 }
 

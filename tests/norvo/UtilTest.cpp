@@ -65,11 +65,13 @@ TEST_F(LoggerTest, WrapsTextInItsColourAndUnfoldsWrappedFailures) {
 
 class NFileTest : public SdkTest {};
 
-TEST_F(NFileTest, PathIsBelowDataWithTxtAddedOnceAndFoldersMade) {
+TEST_F(NFileTest, PathIsBelowDataWithTxtAddedOnceAndSavingMakesTheFolders) {
   norvo::NFile::OnStart();
   EXPECT_EQ(host->Count("NFile init complete", norvo::NLogLevel::Info), 1u);
   const std::string path = norvo::NFile("Sdk/Data").GetFilePath();
   EXPECT_EQ(path, (folder / "data" / "Sdk" / "Data.txt").string());
+  EXPECT_FALSE(std::filesystem::exists(folder / "data" / "Sdk"));
+  ASSERT_TRUE(norvo::NFile("Sdk/Data").Save("{}"));
   EXPECT_TRUE(std::filesystem::is_directory(folder / "data" / "Sdk"));
   EXPECT_EQ(norvo::NFile("notes.txt").GetFilePath(), (folder / "data" / "notes.txt").string());
 }
