@@ -1,7 +1,10 @@
 // spdlog behind the engine's logger, with a listener list for the console and tests.
 #include "engine/core/Log.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -26,7 +29,16 @@ struct State {
   std::atomic<Level> level{Level::Info};
   /// Information to standard output, warnings and errors to standard error.
   std::shared_ptr<spdlog::logger> out = MakeLogger("vexa", std::make_shared<spdlog::sinks::stdout_sink_mt>());
-  std::shared_ptr<spdlog::logger> err = MakeLogger("vexa-err", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+  std::shared_ptr<spdlog::logger> err = MakeLogger("vexa-err", TerminalErrorSink());
+
+  // A handle of its own on standard error, so that Quietly() can take fd 2 away from libraries
+  // while the log still reaches the terminal.
+  static spdlog::sink_ptr TerminalErrorSink() {
+    const int fd = ::dup(STDERR_FILENO);
+    FILE* file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (file == nullptr) return std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    return std::make_shared<spdlog::sinks::stdout_sink_base<spdlog::details::console_mutex>>(file);
+  }
 };
 
 // The rich-text tags the interface draws (colour, size, links, bold, italic, underline).
@@ -86,6 +98,36 @@ void Write(Level level, std::string_view category, std::string_view message) {
   (level >= Level::Warn ? state.err : state.out)->log(ToSpd(level), "[{}] {}", category, StripMarkup(message));
   std::lock_guard lock(state.listenersLock);
   for (Listener* listener : state.listeners) listener->OnLog(level, category, message);
+}
+
+std::string Quietly(const std::function<void()>& call) {
+  GetState();  // the log's own handle exists before fd 2 moves
+  std::fflush(stderr);
+  FILE* buffer = std::tmpfile();
+  const int saved = buffer != nullptr ? ::dup(STDERR_FILENO) : -1;
+  if (saved < 0 || ::dup2(::fileno(buffer), STDERR_FILENO) < 0) {
+    if (saved >= 0) ::close(saved);
+    if (buffer != nullptr) std::fclose(buffer);
+    call();
+    return {};
+  }
+  call();
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  std::string printed;
+  std::rewind(buffer);
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof(chunk), buffer)) > 0;) printed.append(chunk, n);
+  std::fclose(buffer);
+  return printed;
+}
+
+std::string LastLine(std::string_view printed) {
+  size_t end = printed.find_last_not_of("\r\n \t");
+  if (end == std::string_view::npos) return {};
+  const size_t start = printed.find_last_of('\n', end);
+  return std::string(printed.substr(start == std::string_view::npos ? 0 : start + 1, end - (start == std::string_view::npos ? 0 : start + 1) + 1));
 }
 
 void SetLevel(Level level) { GetState().level = level; }

@@ -248,3 +248,24 @@ TEST(AppStartTest, TerminalGetsPlainLinesSplitByLevelAndOneWarningForTheMissingC
 }
 
 }  // namespace
+
+namespace {
+
+// In a window with no sound card, the sound and video libraries' probing stays off the terminal;
+// what failed for good is said once, in the game's own words.
+TEST(AppStartTest, WindowedStartWithoutASoundCardIsQuietAndSaysOnceThatSoundIsOff) {
+  ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is needed (Debian package xvfb)";
+  const ProcessResult r = RunVexa("--frames 30" + DataDir("windowed"),
+                                  "xvfb-run -a -s '-screen 0 1280x720x24' env -u XDG_RUNTIME_DIR -u ALSOFT_DRIVERS "
+                                  "SDL_VIDEODRIVER=x11");
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  EXPECT_NE(r.out.find("on the 'x11' video driver"), std::string::npos) << r.All();
+  // No line of the libraries' own (they start with their names), and no word of the runtime folder.
+  for (const char* noise : {"\nALSA lib", "\nAL lib", "XDG_RUNTIME_DIR"}) {
+    EXPECT_EQ(("\n" + r.All()).find(noise), std::string::npos) << noise << "\n" << r.All();
+  }
+  // Either the sound plays or the player is told once that it is off.
+  EXPECT_EQ(Count(r.err, "sound is off") + Count(r.out, "playing through openal"), 1u) << r.All();
+}
+
+}  // namespace

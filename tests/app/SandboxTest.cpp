@@ -133,7 +133,7 @@ TEST(SandboxConsole, OpenConsoleIsDrawnOverTheFrame) {
   console->Start();
   engine::log::Warn("test", "a warning for the console");
   // The SDK's lines carry colour markup: the console draws it as colour, not as text.
-  engine::log::Info("norvo", "<color=#00FF00> green words from the publisher SDK </color>");
+  engine::log::Warn("norvo", "<color=#00FF00> green words from the publisher SDK </color>");
   auto dir = std::filesystem::temp_directory_path() / ("vexa-console-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto shoot = [&](const std::string& name) {

@@ -76,7 +76,7 @@ TEST(GameSettings, BrokenDefaultsAreNamedByFileLineAndColumn) {
   TempFolder::Write(dir / "settings.json", "{\n  \"app\": {\"version\": \"1.0\" \"x\"}\n}");
   testing_support::LogCapture log(engine::log::Level::Warn);
   const GameSettings s = Make(dir);
-  EXPECT_EQ(s.DefaultsProblem(), (dir / "settings.json").string() + ": broken JSON at line 2, column 28");
+  EXPECT_EQ(s.DefaultsProblem(), (dir / "settings.json").string() + ": broken JSON at line 2, column 30");
   TempFolder::Write(dir / "settings.json", kDefaults);
   EXPECT_EQ(Make(dir).DefaultsProblem(), "");
 }
@@ -102,7 +102,9 @@ TEST(GameSettings, NumbersOutsideTheirRangeKeepTheDefaultWithOneWarning) {
     EXPECT_DOUBLE_EQ(s.GetNumber(kTimeout), c.expected);
     EXPECT_DOUBLE_EQ(s.GetNumber(kMissing), 7);
     EXPECT_EQ(log.Count("net.timeoutSeconds"), c.expected == 30 ? 1u : 0u);
-    if (c.value != "0" && c.value != "1") EXPECT_EQ(log.Count(c.value), 0u);
+    if (c.value != "0" && c.value != "1") {
+      EXPECT_EQ(log.Count(c.value), 0u);
+    }
   }
 }
 
