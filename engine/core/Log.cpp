@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -124,10 +124,11 @@ std::string Quietly(const std::function<void()>& call) {
 }
 
 std::string LastLine(std::string_view printed) {
-  size_t end = printed.find_last_not_of("\r\n \t");
+  const size_t end = printed.find_last_not_of("\r\n \t");
   if (end == std::string_view::npos) return {};
-  const size_t start = printed.find_last_of('\n', end);
-  return std::string(printed.substr(start == std::string_view::npos ? 0 : start + 1, end - (start == std::string_view::npos ? 0 : start + 1) + 1));
+  const size_t newline = printed.find_last_of('\n', end);
+  const size_t start = newline == std::string_view::npos ? 0 : newline + 1;
+  return std::string(printed.substr(start, end - start + 1));
 }
 
 void SetLevel(Level level) { GetState().level = level; }
