@@ -1,4 +1,4 @@
-// The attached host, kept in one atomic pointer.
+// The attached host, kept in one atomic pointer, and the settings read through it.
 #include "norvo/NorvoHostAccess.h"
 
 #include <atomic>
@@ -20,7 +20,12 @@ std::set<std::string> warned;
 
 NorvoHost* NorvoHostAccess::Get() { return attached.load(); }
 
-void NorvoHostAccess::Set(NorvoHost* host) { attached.store(host); }
+void NorvoHostAccess::Set(NorvoHost* host) {
+  attached.store(host);
+  // A new SDK life reports its settings afresh.
+  std::lock_guard guard(warnedLock);
+  warned.clear();
+}
 
 std::string NorvoHostAccess::Setting(std::string_view key, std::string fallback) {
   NorvoHost* host = Get();
@@ -28,10 +33,6 @@ std::string NorvoHostAccess::Setting(std::string_view key, std::string fallback)
   auto value = host->Setting(key);
   return value ? *value : fallback;
 }
-
-}  // namespace norvo
-
-namespace norvo {
 
 double NorvoHostAccess::Number(const settings::NNumberSetting& setting) {
   const std::string text = Setting(setting.key);
