@@ -3,12 +3,15 @@
 // agree, signals take the quit path, and the terminal stays quiet and honest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "engine/core/Content.h"
 #include "tests/app/VexaProcess.h"
