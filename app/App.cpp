@@ -1,60 +1,126 @@
 // The app's run: set-up, first scene, frame loop, quit path.
 #include "app/App.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
+#include "app/NorvoBridge.h"
+#include "app/QuitSignals.h"
+#include "app/RegisterAppComponents.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runner.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/World.h"
-#include "engine/camera/VirtualCamera.h"
-#include "engine/render/Presentation.h"
-#include "app/NorvoBridge.h"
-#include "app/SandboxDemo.h"
-#include "engine/camera/CameraBrain.h"
-#include "engine/ui/RegisterUiComponents.h"
-#include "engine/ui/UiRenderer.h"
-#include "engine/window/WindowSystem.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/Device.h"
-#include "engine/settings/StoredSettings.h"
+#include "engine/physics/LayerTable.h"
+#include "engine/render/Presentation.h"
 #include "engine/savedata/SaveStore.h"
-#include "engine/scene/LoadSceneOnStart.h"
-#include "framework/RegisterFrameworkComponents.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/GameSettings.h"
+#include "engine/settings/StoredSettings.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/window/WindowSystem.h"
+#include "framework/core/CoreGame.h"
 #include "framework/data/GlobalData.h"
-#include "framework/data/RegisterDataComponents.h"
-#include "framework/effects/RegisterEffectComponents.h"
-#include "framework/scene/RegisterSceneComponents.h"
-#include "game/combat/RegisterCombatComponents.h"
-#include "game/unit/RegisterUnitComponents.h"
 #include "norvo/NorvoApp.h"
 #include "norvo/forceupdate/CorePopupForceUpdate.h"
 #include "norvo/transport/NorvoTransport.h"
 
 namespace vexa {
+namespace {
+
+/// The scene a player's run starts in: the boot object, the managers and the SDK object.
+constexpr const char* kFirstScene = "Boot";
+/// Without a bound, the screenshot is of this frame and the run ends after it.
+constexpr uint64_t kScreenshotFrame = 30;
+
+/// "" or why a screenshot could not be written to `file`: checked before the first frame.
+std::string ScreenshotProblem(const std::filesystem::path& file) {
+  std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!std::filesystem::exists(folder, ec)) return "the folder " + folder.string() + " does not exist";
+  if (!std::filesystem::is_directory(folder, ec)) return folder.string() + " is not a folder";
+  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " cannot be written to";
+  if (std::filesystem::is_directory(file, ec)) return file.string() + " is a folder";
+  return {};
+}
+
+/// "" or what is wrong with the content every scene relies on: the settings and the layers.
+std::string ContentProblem() {
+  if (const std::string& problem = engine::GameSettings::Global().DefaultsProblem(); !problem.empty()) return problem;
+  return engine::LayerTable::LoadGlobal(engine::ContentPath("config/layers.json"));
+}
+
+/// True when the scene holds its own boot object, so it starts alone.
+bool HoldsBootObject(engine::Scene& scene) {
+  for (const auto& root : scene.Roots()) {
+    std::vector<Lumo::CoreGame*> found;
+    root->GetComponentsInChildren<Lumo::CoreGame>(found, true);
+    if (!found.empty()) return true;
+  }
+  return false;
+}
+
+/// Opens the window, or runs headless where there is none (or none was asked for).
+bool OpenPresentation(engine::World& world, engine::Presentation& presentation, const AppOptions& options,
+                      bool& windowed) {
+  engine::PresentationSettings shown;
+  shown.headless = options.headless;
+  shown.width = options.width;
+  shown.height = options.height;
+  shown.offscreen = options.headless && !options.screenshot.empty();
+  std::string error;
+  windowed = !options.headless;
+  auto fallBackToHeadless = [&] {
+    windowed = false;
+    shown.headless = true;
+    shown.offscreen = !options.screenshot.empty();
+    if (presentation.Open(world, shown, error)) return true;
+    engine::log::Error("app", "cannot run headless: {}", error);
+    return false;
+  };
+  if (!presentation.Open(world, shown, error)) {
+    if (options.headless) {
+      engine::log::Error("app", "cannot draw offscreen: {}", error);
+      return false;
+    }
+    engine::log::Warn("app", "cannot open a window ({}); running headless", error);
+    return fallBackToHeadless();
+  }
+  if (windowed && world.GetSystem<engine::WindowSystem>().DriverName() == "offscreen") {
+    // SDL's stand-in when there is no display: nobody could see or close such a window.
+    engine::log::Warn("app", "no display for a window; running headless");
+    presentation.Close();
+    return fallBackToHeadless();
+  }
+  return true;
+}
+
+}  // namespace
 
 int RunApp(const AppOptions& options) {
-  Lumo::RegisterFrameworkComponents();
-  engine::RegisterUiComponents();
-  RegisterSandboxComponents();
+  InstallQuitSignals();
+  RegisterAppComponents();
 
-  if (!options.dataDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (ec) {
-      engine::log::Error("app", "cannot use data folder {}: {}", options.dataDir, ec.message());
+  if (!options.dataDir.empty()) engine::SetDataFolder(options.dataDir);
+  engine::Device::SetHeadless(options.headless);
+  if (!options.screenshot.empty()) {
+    if (const std::string problem = ScreenshotProblem(options.screenshot); !problem.empty()) {
+      engine::log::Error("app", "cannot write the screenshot {}: {}", options.screenshot, problem);
       return kExitBadInput;
     }
-    engine::SetDataFolder(options.dataDir);
   }
-  engine::Device::SetHeadless(options.headless);
-  Lumo::RegisterDataComponents();
-  Lumo::RegisterServiceComponents();
-  Lumo::RegisterEffectComponents();
-  engine::RegisterSceneComponents();
-  Lumo::RegisterUnitComponents();
-  Lumo::RegisterCombatComponents();
+  if (const std::string problem = ContentProblem(); !problem.empty()) {
+    engine::log::Error("app", "bad content: {}", problem);
+    return kExitBadInput;
+  }
   // The player's stored state lives in the data folder for the whole run.
   Lumo::GlobalData::UseStore(std::make_shared<engine::SaveStore>(engine::DataFolder()));
 
@@ -72,61 +138,55 @@ int RunApp(const AppOptions& options) {
 
   engine::World world;
   world.GetSystem<engine::StoredSettingsSaver>();
-  engine::RegisterCameraComponents();
   engine::Presentation presentation;
-  engine::PresentationSettings shown;
-  shown.headless = options.headless;
-  shown.width = options.width;
-  shown.height = options.height;
-  shown.offscreen = options.headless && !options.screenshot.empty();
-  std::string error;
-  bool windowed = !options.headless;
-  if (!presentation.Open(world, shown, error)) {
-    if (options.headless) {
-      engine::log::Error("app", "cannot draw offscreen: {}", error);
-      return kExitFailure;
-    }
-    engine::log::Warn("app", "cannot open a window ({}); running headless", error);
-    windowed = false;
-    shown.headless = true;
-    shown.offscreen = !options.screenshot.empty();
-    if (!presentation.Open(world, shown, error)) {
-      engine::log::Error("app", "cannot run headless: {}", error);
-      return kExitFailure;
-    }
-  }
-  if (windowed && world.GetSystem<engine::WindowSystem>().DriverName() == "offscreen") {
-    // SDL's stand-in when there is no display: nobody could see or close such a window.
-    engine::log::Warn("app", "no display for a window; running headless");
-    presentation.Close();
-    windowed = false;
-    shown.headless = true;
-    shown.offscreen = !options.screenshot.empty();
-    if (!presentation.Open(world, shown, error)) {
-      engine::log::Error("app", "cannot run headless: {}", error);
-      return kExitFailure;
-    }
-  }
+  bool windowed = false;
+  if (!OpenPresentation(world, presentation, options, windowed)) return kExitFailure;
   // The interface is drawn over the cameras and hears the window's input; the overlay console
   // is the one the boot object starts in development builds.
   engine::ConnectUi(world);
   world.GetSystem<engine::CameraBrain>();
 
-  const auto scenePath = engine::ResolveScenePath(options.scene);
-  world.GetSystem<NorvoFrameSystem>();
-  norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::BeforeFirstScene);
-  auto scene = engine::LoadSceneFile(world, scenePath, error);
-  if (scene == nullptr) {
+  // A scene asked for by name starts as a player would: the first scene with everything it
+  // keeps, handing over to it. A scene with its own boot object starts alone.
+  std::string error;
+  auto asked = engine::LoadSceneFile(world, engine::ResolveScenePath(options.scene), error);
+  if (asked == nullptr) {
     engine::log::Error("app", "cannot load the first scene: {}", error);
     return kExitBadInput;
   }
-  engine::log::Info("app", "first scene '{}' from {}", scene->Name(), scenePath.string());
-  world.ReplaceActiveScene(std::move(scene));
+  std::unique_ptr<engine::Scene> first;
+  engine::SceneManager& scenes = world.GetSystem<engine::SceneManager>();
+  if (HoldsBootObject(*asked)) {
+    first = std::move(asked);
+  } else {
+    asked.reset();
+    first = engine::LoadSceneFile(world, engine::ResolveScenePath(kFirstScene), error);
+    if (first == nullptr) {
+      engine::log::Error("app", "cannot load the first scene: {}", error);
+      return kExitBadInput;
+    }
+    scenes.RedirectNextLoad(options.scene);
+  }
+
+  world.GetSystem<NorvoFrameSystem>();
+  norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::BeforeFirstScene);
+  engine::log::Info("app", "first scene '{}' from {}", first->Name(), first->SourcePath());
+  world.ReplaceActiveScene(std::move(first));
   norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::AfterFirstScene);
   norvo::CorePopupForceUpdate::Init();
   norvo::NorvoTransport::Init();
 
-  if (!options.screenshot.empty()) presentation.Screenshot(options.screenshot, options.screenshotFrame, true);
+  // Start-up lasts until the first scene has handed over (or, with nothing to hand over to,
+  // its first frame): a scene that fails to load meanwhile ends the run as bad content. Later
+  // scene changes keep the curtain's retry.
+  bool startingUp = true;
+  std::string startupError;
+  const int loadedHook = scenes.AddLoadedHook([&](engine::Scene&) { startingUp = false; });
+  const int failedHook = scenes.AddFailedHook([&](const std::string&, const std::string& why) {
+    if (!startingUp || !startupError.empty()) return;
+    startupError = why;
+    world.RequestQuit();
+  });
 
   engine::RunOptions run;
   run.headless = !windowed;
@@ -134,12 +194,28 @@ int RunApp(const AppOptions& options) {
   run.seconds = options.seconds;
   if (!windowed && !options.headless && !run.frames && !run.seconds) run.seconds = 10.0;
   run.progressEvery = 60;
+  const bool bounded = run.frames || run.seconds;
+  if (!options.screenshot.empty() && !bounded) presentation.Screenshot(options.screenshot, kScreenshotFrame, true);
+  run.beforeFrame = [&](engine::World& w, const engine::FrameInfo& frame) {
+    if (QuitSignalReceived() && !w.QuitRequested()) {
+      engine::log::Info("app", "quitting on a signal");
+      w.RequestQuit();
+    }
+    if (frame.number == 2 && scenes.PendingLoads() == 0) startingUp = false;
+    if (frame.last && bounded && !options.screenshot.empty()) presentation.Screenshot(options.screenshot);
+  };
   engine::SteadyClock clock;
   const engine::RunResult result = engine::RunWorld(world, run, clock);
+  scenes.RemoveLoadedHook(loadedHook);
+  scenes.RemoveFailedHook(failedHook);
   norvo::NorvoApp::Quit();
   engine::log::Info("app", "stopped after {} frames ({:.2f} s of game time)", result.frames, result.seconds);
   const bool shotsOk = presentation.ScreenshotsSucceeded();
   presentation.Close();
+  if (!startupError.empty()) {
+    engine::log::Error("app", "cannot start: {}", startupError);
+    return kExitBadInput;
+  }
   if (!options.screenshot.empty() && !shotsOk) return kExitFailure;
   return kExitDone;
 }

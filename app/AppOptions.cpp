@@ -2,6 +2,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace vexa {
 namespace {
@@ -17,7 +18,7 @@ bool ParseSeconds(const std::string& text, double& out) {
   try {
     size_t used = 0;
     out = std::stod(text, &used);
-    return used == text.size() && out >= 0;
+    return used == text.size() && std::isfinite(out) && out >= 0;
   } catch (const std::exception&) {
     return false;
   }
@@ -33,7 +34,7 @@ std::string UsageText() {
          "  --seconds S        stop after S seconds (of game time when headless)\n"
          "  --scene NAME|FILE  first scene: a name under content/scenes/ or a scene file (default Boot)\n"
          "  --data-dir DIR     keep the player's data in DIR (default: the XDG data folder)\n"
-         "  --screenshot FILE  write a PNG of frame 30 (or the last frame of --frames) to FILE, then quit\n"
+         "  --screenshot FILE  write a PNG of frame 30 (or the last frame of --frames or --seconds) to FILE\n"
          "  --size WxH         window size, or the offscreen image's size when headless (default 1280x720)\n";
 }
 
@@ -56,7 +57,7 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       out.frames = n;
     } else if (a == "--seconds") {
       double s = 0;
-      if (!value(v) || !ParseSeconds(v, s) || s <= 0) return "--seconds needs a number of seconds above 0";
+      if (!value(v) || !ParseSeconds(v, s) || s <= 0) return "--seconds needs a finite number of seconds above 0";
       out.seconds = s;
     } else if (a == "--scene") {
       if (!value(v) || v.empty()) return "--scene needs a scene name or file";
@@ -82,7 +83,6 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       return "unknown option '" + a + "'";
     }
   }
-  if (out.frames) out.screenshotFrame = *out.frames;
   return {};
 }
 

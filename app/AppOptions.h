@@ -17,10 +17,8 @@ struct AppOptions {
   std::string scene = "Boot";
   /// Where the player's data lives; empty: the XDG data folder.
   std::string dataDir;
-  /// Writes a PNG of a frame here, then quits.
+  /// Writes a PNG of the last frame of a bounded run here, or of frame 30 and then quits.
   std::string screenshot;
-  /// The frame the screenshot is taken of.
-  uint64_t screenshotFrame = 30;
   /// Window size (headless: the offscreen image and the interface's screen).
   int width = 1280;
   int height = 720;

@@ -26,6 +26,11 @@ std::string FirstLine(const std::string& path) {
   return line;
 }
 
+// The screen the SDK reports when the settings name none.
+constexpr engine::GameSettings::NumberSetting kScreenWidth{"app.screenWidth", 1280, 16, 8192};
+constexpr engine::GameSettings::NumberSetting kScreenHeight{"app.screenHeight", 720, 16, 8192};
+constexpr engine::GameSettings::NumberSetting kScreenDpi{"app.screenDpi", 96, 1, 2000};
+
 std::string CpuName() {
   std::ifstream in("/proc/cpuinfo");
   for (std::string line; std::getline(in, line);) {
@@ -53,9 +58,9 @@ norvo::NDeviceFacts NorvoBridgeHost::DeviceFacts() {
   out.deviceOs = facts.os;
   out.deviceModel = facts.model;
   out.deviceType = "Desktop";
-  out.screenWidth = settings.GetInt("app.screenWidth", 1280);
-  out.screenHeight = settings.GetInt("app.screenHeight", 720);
-  out.screenDpi = static_cast<float>(settings.GetNumber("app.screenDpi", 96));
+  out.screenWidth = static_cast<int>(settings.GetNumber(kScreenWidth));
+  out.screenHeight = static_cast<int>(settings.GetNumber(kScreenHeight));
+  out.screenDpi = static_cast<float>(settings.GetNumber(kScreenDpi));
   out.gpuName = engine::Device::Headless() ? "null" : "OpenGL";
   out.graphicsApi = engine::Device::Headless() ? "Null" : "OpenGL 3.3";
   out.cpu = CpuName();

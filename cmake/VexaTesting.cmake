@@ -18,8 +18,11 @@ function(vexa_test)
   # A list value does not survive gtest's property forwarding (a second label would become a
   # property name), so discovery gets the first label and a script run after it sets them all.
   list(GET labels 0 first_label)
+  # Test names come from the cases' own names (a parameterised suite names its values), never
+  # from the bytes of a parameter, so they stay the same from one build to the next.
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     PROPERTIES LABELS "${first_label}" ENVIRONMENT "VEXA_CONTENT_DIR=${VEXA_CONTENT_DIR}")
   list(LENGTH labels label_count)
   if(label_count GREATER 1)

@@ -8,6 +8,7 @@
 #include "norvo/abtest/NConfigRepo.h"
 #include "norvo/abtest/NorvoConfig.h"
 #include "norvo/NorvoSettings.h"
+#include "norvo/core/NReachability.h"
 #include "norvo/action/NAction.h"
 #include "norvo/action/NThreadService.h"
 #include "norvo/core/NDataPool.h"
@@ -45,12 +46,8 @@ void NorvoApp::Pause(bool paused) { NGameObj::Instance().Pause(paused); }
 void NorvoApp::Focus(bool focused) { NGameObj::Instance().Focus(focused); }
 
 void NorvoApp::Quit() {
-  long limit = 2000;
-  try {
-    limit = std::stol(NorvoHostAccess::Setting(settings::kQuitJoinMs, "2000"));
-  } catch (const std::exception&) {
-  }
-  NGameObj::Instance().Quit(std::chrono::milliseconds(limit < 0 ? 0 : limit));
+  const auto limit = static_cast<int64_t>(NorvoHostAccess::Number(settings::kQuitJoinMs));
+  NGameObj::Instance().Quit(std::chrono::milliseconds(limit));
 }
 
 void NorvoApp::Shutdown() {
@@ -65,6 +62,7 @@ void NorvoApp::Shutdown() {
   NorvoAdvertisingId::Reset();
   NSingleton<NDataPool>::Reset();
   NFile::Reset();
+  NReachability::Reset();
   NorvoHostAccess::Set(nullptr);
 }
 

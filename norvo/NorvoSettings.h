@@ -3,6 +3,15 @@
 
 namespace norvo::settings {
 
+/// A numeric setting: its key, its default and the values it may take. A value outside the
+/// range (or not a number) gives the default, with one warning naming the setting.
+struct NNumberSetting {
+  const char* key;
+  double fallback;
+  double min;
+  double max;
+};
+
 /// Platform reported with every log; "android" when unset.
 inline constexpr const char* kPlatform = "norvo.platform";
 /// The secure-settings device id of the platform; empty by default, so the fallback chain runs.
@@ -17,14 +26,14 @@ inline constexpr const char* kNetCheckSiteDefault = "norvo.netCheck.siteDefault"
 inline constexpr const char* kHttpVersion = "norvo.http.version";
 /// A CA bundle file for HTTPS peers; the system bundle when unset. Verification is always on.
 inline constexpr const char* kHttpCaFile = "norvo.http.caFile";
-/// How long quitting waits for threads started at game stop, in milliseconds (default 2000).
-inline constexpr const char* kQuitJoinMs = "norvo.quitJoinMs";
+/// How long quitting waits for threads started at game stop, in milliseconds.
+inline constexpr NNumberSetting kQuitJoinMs{"norvo.quitJoinMs", 2000, 0, 60'000};
 
 /// Scheme and host of the analytics collector; every log path is appended to it.
 inline constexpr const char* kCollectorEndpoint = "norvo.collector.endpoint";
-/// Seconds between the end of one queue flush and the next (default 15).
-inline constexpr const char* kCollectorFlushSeconds = "norvo.collector.flushSeconds";
-/// Seconds a log post may take (default 60).
-inline constexpr const char* kCollectorTimeoutSeconds = "norvo.collector.timeoutSeconds";
+/// Seconds between the end of one queue flush and the next.
+inline constexpr NNumberSetting kCollectorFlushSeconds{"norvo.collector.flushSeconds", 15, 1, 3600};
+/// Seconds a log post may take.
+inline constexpr NNumberSetting kCollectorTimeoutSeconds{"norvo.collector.timeoutSeconds", 60, 0.1, 600};
 
 }  // namespace norvo::settings

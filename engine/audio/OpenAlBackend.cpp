@@ -111,16 +111,26 @@ class OpenAlBackend : public AudioBackend {
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenOpenAlBackend(std::string& error) {
-  ALCdevice* device = alcOpenDevice(nullptr);
+  // The sound libraries print every device they probe and fail on; only a final failure counts,
+  // and it is said once, by the caller, with the last thing they printed.
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  bool current = false;
+  const std::string printed = log::Quietly([&] {
+    device = alcOpenDevice(nullptr);
+    if (device == nullptr) return;
+    context = alcCreateContext(device, nullptr);
+    current = context != nullptr && alcMakeContextCurrent(context) != ALC_FALSE;
+  });
+  const std::string said = log::LastLine(printed).empty() ? "" : " (" + log::LastLine(printed) + ")";
   if (device == nullptr) {
-    error = "no audio device (headless runs can set ALSOFT_DRIVERS=null)";
+    error = "no audio device" + said + "; headless runs can set ALSOFT_DRIVERS=null";
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
-  if (context == nullptr || alcMakeContextCurrent(context) == ALC_FALSE) {
+  if (!current) {
     if (context != nullptr) alcDestroyContext(context);
     alcCloseDevice(device);
-    error = "cannot create an OpenAL context";
+    error = "cannot create an OpenAL context" + said;
     return nullptr;
   }
   return std::make_unique<OpenAlBackend>(device, context);

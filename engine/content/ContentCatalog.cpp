@@ -19,6 +19,9 @@
 namespace engine {
 namespace {
 
+/// Seconds a content download may take.
+constexpr GameSettings::NumberSetting kTimeoutSeconds{"net.timeoutSeconds", 30, 1, 600};
+
 using json = nlohmann::json;
 
 std::string Sha256Hex(const std::string& data) {
@@ -240,7 +243,7 @@ void ContentCatalog::FetchNext(std::shared_ptr<Fetch> fetch) {
   }
   WebRequest request;
   request.url = address + (address.back() == '/' ? "" : "/") + entry.file;
-  request.timeoutSeconds = GameSettings::Global().GetNumber("net.timeoutSeconds", 30);
+  request.timeoutSeconds = GameSettings::Global().GetNumber(kTimeoutSeconds);
   if (fetch->progress) {
     request.onProgress = [fetch, size = entry.size](uint64_t received, uint64_t total) {
       // The transfer's own length when the server sends it, else the catalogue's.

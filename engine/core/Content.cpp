@@ -1,6 +1,7 @@
 // Locating content files.
 #include "engine/core/Content.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -39,16 +40,30 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& out, std::stri
   return true;
 }
 
-bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error) {
-  std::string text;
-  if (!ReadTextFile(path, text, error)) return false;
+bool ParseJsonText(const std::string& text, const std::string& sourceName, nlohmann::json& out, std::string& error) {
   try {
     out = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    error = path.string() + ": broken JSON at byte " + std::to_string(e.byte);
+    // The parser counts bytes from 1 up to the one it stopped at.
+    const size_t stop = std::min(e.byte == 0 ? 0 : e.byte - 1, text.size());
+    size_t line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < stop; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        lineStart = i + 1;
+      }
+    }
+    error = sourceName + ": broken JSON at line " + std::to_string(line) + ", column " + std::to_string(stop - lineStart + 1);
     return false;
   }
   return true;
+}
+
+bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error) {
+  std::string text;
+  if (!ReadTextFile(path, text, error)) return false;
+  return ParseJsonText(text, path.string(), out, error);
 }
 
 }  // namespace engine

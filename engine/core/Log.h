@@ -1,6 +1,7 @@
 // The engine's logger: levels, a category per line, and listeners (the debug console, tests).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,18 @@ class Listener {
   virtual void OnLog(Level level, std::string_view category, std::string_view message) = 0;
 };
 
+/// Information and below go to standard output, warnings and errors to standard error, both with
+/// rich-text markup stripped; listeners get the message as it was written.
 void Write(Level level, std::string_view category, std::string_view message);
+/// `text` without its rich-text tags (colour, size, link, bold, italic, underline) and the
+/// spaces around it.
+std::string StripMarkup(std::string_view text);
+/// Runs `call` with the process's standard error sent to a buffer instead of the terminal, for
+/// libraries that print as they probe devices (sound, windows); gives what they printed. The
+/// log keeps its own line to the terminal meanwhile. Main thread only.
+std::string Quietly(const std::function<void()>& call);
+/// The last line of what a library printed that is not empty, for a failure's reason.
+std::string LastLine(std::string_view printed);
 void SetLevel(Level level);
 Level GetLevel();
 void AddListener(Listener* listener);

@@ -33,6 +33,13 @@ RunResult RunWorld(World& world, const RunOptions& options, Clock& clock) {
       dt = now - last;
       last = now;
     }
+    if (options.beforeFrame) {
+      FrameInfo frame;
+      frame.number = result.frames + 1;
+      frame.last = (options.frames && frame.number >= *options.frames) ||
+                   (options.seconds && simulated + dt + 1e-9 >= *options.seconds);
+      options.beforeFrame(world, frame);
+    }
     world.Tick(dt);
     simulated += dt;
     result.frames++;

@@ -23,6 +23,12 @@ class SteadyClock : public Clock {
   void SleepUntil(double when) override;
 };
 
+/// The frame about to run: its number (from 1) and whether a bound makes it the last one.
+struct FrameInfo {
+  uint64_t number = 0;
+  bool last = false;
+};
+
 struct RunOptions {
   /// Headless: each frame is 1/target-rate of simulated time and nothing waits.
   bool headless = true;
@@ -30,6 +36,8 @@ struct RunOptions {
   std::optional<double> seconds;
   /// Headless progress line every this many frames (0: none).
   uint64_t progressEvery = 0;
+  /// Called before each frame runs (the app takes the last frame's screenshot and hears signals here).
+  std::function<void(World&, const FrameInfo&)> beforeFrame;
 };
 
 struct RunResult {

@@ -206,12 +206,7 @@ Node* BuildNodeTree(World& world, Scene& scene, Node* parent, const json& desc, 
 std::unique_ptr<Scene> LoadSceneText(World& world, const std::string& text, const std::string& sourceName,
                                      std::string& error) {
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = sourceName + ": broken JSON: " + e.what();
-    return nullptr;
-  }
+  if (!ParseJsonText(text, sourceName, doc, error)) return nullptr;
   if (!doc.is_object()) {
     error = sourceName + ": a scene file must be a JSON object with \"name\" and \"nodes\"";
     return nullptr;
@@ -223,12 +218,11 @@ std::unique_ptr<Scene> LoadSceneText(World& world, const std::string& text, cons
     }
   }
   std::string name = doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>() : sourceName;
-  std::unique_ptr<Scene> scene = world.NewScene(name);
-  if (!doc.contains("nodes")) return scene;
-  if (!doc["nodes"].is_array()) {
-    error = sourceName + ": \"nodes\" must be a list";
+  if (!doc.contains("nodes") || !doc["nodes"].is_array()) {
+    error = sourceName + ": a scene needs \"nodes\", a list of nodes";
     return nullptr;
   }
+  std::unique_ptr<Scene> scene = world.NewScene(name);
   SceneBuilder builder(world, *scene, sourceName);
   builder.context.resolve = [&builder](const std::string& path) -> Node* {
     const size_t slash = path.find('/');
@@ -314,9 +308,14 @@ json WriteNodeTree(const Node& root) {
   return WriteNode(root, ctx);
 }
 
+bool IsSceneFilePath(const std::string& nameOrFile) {
+  const std::string_view json = ".json";
+  return nameOrFile.find('/') != std::string::npos ||
+         (nameOrFile.size() >= json.size() && nameOrFile.compare(nameOrFile.size() - json.size(), json.size(), json) == 0);
+}
+
 std::filesystem::path ResolveScenePath(const std::string& nameOrFile) {
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(nameOrFile, ec)) return nameOrFile;
+  if (IsSceneFilePath(nameOrFile)) return nameOrFile;
   return ContentPath("scenes/" + nameOrFile + ".json");
 }
 

@@ -34,7 +34,9 @@ Node* BuildNodeTree(World& world, Scene& scene, Node* parent, const nlohmann::js
 /// The description of a node tree with every registered field of its components.
 nlohmann::json WriteNodeTree(const Node& root);
 
-/// "content/scenes/Boot.json" for "Boot"; an existing file path is returned as it is.
+/// True for a scene file path: it holds a '/' or ends in ".json". Anything else is a scene name.
+bool IsSceneFilePath(const std::string& nameOrFile);
+/// "content/scenes/Boot.json" for the name "Boot"; a file path is returned as it is.
 std::filesystem::path ResolveScenePath(const std::string& nameOrFile);
 
 }  // namespace engine

@@ -9,8 +9,10 @@
 
 namespace engine {
 namespace {
-std::mutex folderLock;  // guards chosen
+std::mutex folderLock;  // guards chosen and reported
 std::filesystem::path chosen;
+/// The folder whose creation failure was already reported: one cause, one message.
+std::filesystem::path reported;
 
 std::filesystem::path FromEnvironment() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
@@ -28,7 +30,10 @@ std::filesystem::path DataFolder() {
   if (chosen.empty()) chosen = FromEnvironment();
   std::error_code ec;
   std::filesystem::create_directories(chosen, ec);
-  if (ec) log::Error("data", "cannot create the data folder {}: {}", chosen.string(), ec.message());
+  if (ec && reported != chosen) {
+    reported = chosen;
+    log::Error("data", "cannot create the data folder {}: {}", chosen.string(), ec.message());
+  }
   return chosen;
 }
 

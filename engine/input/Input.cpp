@@ -46,7 +46,12 @@ Key KeyFromName(std::string_view name) {
 
 Input& Input::Of(World& world) { return world.GetSystem<Input>(); }
 
-bool Input::AnyKeyDown() const { return std::find(down.begin(), down.end(), true) != down.end(); }
+bool Input::AnyKeyDown() const {
+  for (size_t i = 0; i < down.size(); ++i) {
+    if (GetKeyDown(static_cast<Key>(i))) return true;
+  }
+  return false;
+}
 
 const Touch* Input::FindTouch(int id) const {
   for (const Touch& t : touches) {
@@ -73,6 +78,8 @@ void Input::OnInput(World&) {
   }
   std::fill(down.begin(), down.end(), false);
   std::fill(up.begin(), up.end(), false);
+  // A hidden key shows its release to nobody; from the frame after, it is a plain key again.
+  for (size_t i = 0; i < hidden.size(); ++i) hidden[i] = hidden[i] && held[i];
   text.clear();
 
   std::vector<InputEvent> events = std::exchange(queue, {});
@@ -107,6 +114,7 @@ void Input::Apply(const InputEvent& e) {
       if (e.key == Key::Unknown || index >= held.size()) return;
       if (!held[index]) down[index] = true;  // repeats while held are not new presses
       held[index] = true;
+      if (keyboardHeld) hidden[index] = true;
       return;
     case InputEvent::Kind::KeyUp:
       if (e.key == Key::Unknown || index >= held.size()) return;

@@ -71,14 +71,23 @@ class Input : public System {
   /// Queues an event for the next frame: the path the window, tests and the autoplay player share.
   void Inject(InputEvent event) { queue.push_back(std::move(event)); }
 
-  // Keys.
+  // Keys. While something holds the keyboard (HoldKeyboard) these read as if no key were
+  // touched, and a key pressed meanwhile stays hidden until it is released.
   /// True in the frame the key went down.
-  bool GetKeyDown(Key key) const { return Bit(down, key); }
+  bool GetKeyDown(Key key) const { return Bit(down, key) && !Hidden(key); }
   /// True while the key is held: from the frame it went down until the frame it went up.
-  bool GetKey(Key key) const { return Bit(held, key); }
+  bool GetKey(Key key) const { return Bit(held, key) && !Hidden(key); }
   /// True in the frame the key was released.
-  bool GetKeyUp(Key key) const { return Bit(up, key); }
+  bool GetKeyUp(Key key) const { return Bit(up, key) && !Hidden(key); }
   bool AnyKeyDown() const;
+
+  /// The open console or a focused text field takes the keyboard: every key and all typed text
+  /// go to it alone until it lets go. The holder reads them with the Typing... calls.
+  void HoldKeyboard(bool hold) { keyboardHeld = hold; }
+  bool KeyboardHeld() const { return keyboardHeld; }
+  /// The keyboard as it is, for the holder.
+  bool TypingKeyDown(Key key) const { return Bit(down, key); }
+  const std::string& TypingText() const { return text; }
 
   // Touches; the mouse is touch 0.
   const std::vector<Touch>& Touches() const { return touches; }
@@ -89,14 +98,15 @@ class Input : public System {
   Vec2 MousePosition() const { return mousePosition; }
   bool GetMouseButton() const { return FindTouch(0) != nullptr && FindTouch(0)->phase != TouchPhase::Ended; }
 
-  /// Text typed this frame (UTF-8).
-  const std::string& TextThisFrame() const { return text; }
+  /// Text typed this frame (UTF-8); nothing while the keyboard is held.
+  const std::string& TextThisFrame() const { return keyboardHeld ? noText : text; }
 
   /// Forgets held keys and touches (focus loss): held keys report up, touches are cancelled.
   void ReleaseAll();
 
  private:
   static bool Bit(const std::vector<bool>& bits, Key key) { return bits[static_cast<size_t>(key)]; }
+  bool Hidden(Key key) const { return keyboardHeld || Bit(hidden, key); }
   void Apply(const InputEvent& e);
 
   std::vector<InputEvent> queue;
@@ -106,6 +116,10 @@ class Input : public System {
   std::vector<Touch> touches;
   Vec2 mousePosition{0};
   std::string text;
+  const std::string noText;
+  bool keyboardHeld = false;
+  /// Keys that went down while the keyboard was held, hidden from the game until released.
+  std::vector<bool> hidden = std::vector<bool>(static_cast<size_t>(Key::Count), false);
 };
 
 }  // namespace engine

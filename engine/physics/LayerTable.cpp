@@ -22,16 +22,21 @@ LayerTable::LayerTable() {
 
 const LayerTable& LayerTable::Global() {
   if (!globalLoaded) {
-    globalLoaded = true;
-    const auto path = ContentPath("config/layers.json");
-    std::string text, error;
-    if (!ReadTextFile(path, text, error)) {
-      log::Error("physics", "cannot read the layer table {}: {}; only the Default layer exists", path.string(), error);
-    } else if (std::string problem = Parse(text, GlobalTable()); !problem.empty()) {
-      log::Error("physics", "layer table {} is broken: {}; only the Default layer exists", path.string(), problem);
+    if (std::string problem = LoadGlobal(ContentPath("config/layers.json")); !problem.empty()) {
+      log::Error("physics", "{}; only the Default layer exists", problem);
     }
   }
   return GlobalTable();
+}
+
+std::string LayerTable::LoadGlobal(const std::filesystem::path& path) {
+  globalLoaded = true;
+  GlobalTable() = LayerTable();
+  nlohmann::json j;
+  std::string error;
+  if (!ReadJsonFile(path, j, error)) return "the layer table " + error;
+  if (std::string problem = ParseDocument(j, GlobalTable()); !problem.empty()) return "layer table " + path.string() + ": " + problem;
+  return {};
 }
 
 void LayerTable::SetGlobal(const LayerTable& table) {
@@ -40,8 +45,14 @@ void LayerTable::SetGlobal(const LayerTable& table) {
 }
 
 std::string LayerTable::Parse(const std::string& text, LayerTable& out) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return "not a JSON object";
+  nlohmann::json j;
+  std::string error;
+  if (!ParseJsonText(text, "the layer table", j, error)) return error;
+  return ParseDocument(j, out);
+}
+
+std::string LayerTable::ParseDocument(const nlohmann::json& j, LayerTable& out) {
+  if (!j.is_object()) return "not a JSON object";
   LayerTable t;
   t.names[0].clear();
   auto layers = j.find("layers");

@@ -3,8 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -20,9 +23,13 @@ class LayerTable {
   static const LayerTable& Global();
   /// Replaces the global table (tests, tools). Main thread only.
   static void SetGlobal(const LayerTable& table);
+  /// Loads the global table from `path` now; returns "" or what was wrong (naming the file,
+  /// and the line and column of broken JSON), leaving the default table. Main thread only.
+  static std::string LoadGlobal(const std::filesystem::path& path);
 
   /// Reads a table from JSON text; returns "" or what was wrong, leaving `out` unchanged on failure.
   static std::string Parse(const std::string& text, LayerTable& out);
+
 
   /// Index of a named layer, or -1.
   int IndexOf(std::string_view name) const;
@@ -34,6 +41,7 @@ class LayerTable {
   void SetCollide(int a, int b, bool collide);
 
  private:
+  static std::string ParseDocument(const nlohmann::json& j, LayerTable& out);
   std::array<std::string, kCount> names;
   std::array<uint32_t, kCount> matrix;
 };

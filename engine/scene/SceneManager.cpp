@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -37,19 +38,28 @@ SceneManager::~SceneManager() {
   }
 }
 
-bool SceneManager::LoadScene(const std::string& name) {
+std::string SceneManager::Target(const std::string& name) {
+  if (redirect.empty()) return name;
+  log::Info("scene", "starting in '{}' in place of '{}'", redirect, name);
+  return std::exchange(redirect, {});
+}
+
+bool SceneManager::LoadScene(const std::string& asked) {
+  const std::string name = Target(asked);
   const std::filesystem::path path = ResolveScenePath(name);
   std::string error;
   std::unique_ptr<Scene> scene = LoadSceneFile(world, path, error);
   if (scene == nullptr) {
     log::Error("scene", "cannot load scene '{}': {}", name, error);
+    Failed(name, error);
     return false;
   }
   world.ReplaceActiveScene(std::move(scene));
   return true;
 }
 
-std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name, bool allowActivation) {
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& asked, bool allowActivation) {
+  const std::string name = Target(asked);
   auto load = std::make_shared<SceneLoad>();
   load->name = name;
   load->path = ResolveScenePath(name).string();
@@ -71,11 +81,26 @@ int SceneManager::AddLoadedHook(std::function<void(Scene&)> hook) {
 
 void SceneManager::RemoveLoadedHook(int id) { hooks.erase(id); }
 
+int SceneManager::AddFailedHook(std::function<void(const std::string&, const std::string&)> hook) {
+  const int id = nextHook++;
+  failedHooks.emplace(id, std::move(hook));
+  return id;
+}
+
+void SceneManager::RemoveFailedHook(int id) { failedHooks.erase(id); }
+
+void SceneManager::Failed(const std::string& name, const std::string& error) {
+  std::vector<std::function<void(const std::string&, const std::string&)>> calls;
+  for (const auto& [id, hook] : failedHooks) calls.push_back(hook);
+  for (auto& hook : calls) hook(name, error);
+}
+
 void SceneManager::Fail(SceneLoad& load, std::string why) {
   load.state = SceneLoad::State::Failed;
   load.error = std::move(why);
   load.built.reset();
   log::Error("scene", "cannot load scene '{}': {}", load.name, load.error);
+  Failed(load.name, load.error);
 }
 
 void SceneManager::OnFrame(World&) {

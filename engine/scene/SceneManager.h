@@ -71,6 +71,12 @@ class SceneManager : public System {
   /// Calls `hook(scene)` each time a scene has become active (loaded here or elsewhere).
   int AddLoadedHook(std::function<void(Scene&)> hook);
   void RemoveLoadedHook(int id);
+  /// Calls `hook(name, error)` each time a load asked for here fails (after it was logged).
+  int AddFailedHook(std::function<void(const std::string& name, const std::string& error)> hook);
+  void RemoveFailedHook(int id);
+  /// The next scene change asked for here loads `name` in place of the scene it names: the
+  /// first scene hands over to the scene the player asked to start in.
+  void RedirectNextLoad(std::string name) { redirect = std::move(name); }
   /// Loads that are not done yet.
   size_t PendingLoads() const;
 
@@ -79,12 +85,17 @@ class SceneManager : public System {
  private:
   void SceneActivated(Scene& scene);
   void Fail(SceneLoad& load, std::string why);
+  void Failed(const std::string& name, const std::string& error);
+  /// `name`, or the redirected scene once.
+  std::string Target(const std::string& name);
 
   World& world;
   std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
   std::vector<std::shared_ptr<SceneLoad>> loads;  // in the order they were asked for
   std::map<int, std::function<void(Scene&)>> hooks;
+  std::map<int, std::function<void(const std::string&, const std::string&)>> failedHooks;
   int nextHook = 1;
+  std::string redirect;
 };
 
 }  // namespace engine

@@ -27,7 +27,7 @@ std::unique_ptr<GameSettings> global;
 bool ReadObjectFile(const std::filesystem::path& path, json& out, std::string& problem) {
   if (!ReadJsonFile(path, out, problem)) return false;
   if (!out.is_object()) {
-    problem = "the file must hold one JSON object";
+    problem = path.string() + ": the file must hold one JSON object";
     return false;
   }
   return true;
@@ -127,6 +127,7 @@ GameSettings::GameSettings(const Sources& sources) {
   if (!sources.defaults.empty()) {
     if (!ReadObjectFile(sources.defaults, merged, problem)) {
       log::Error("settings", "game settings defaults: {}", problem);
+      defaultsProblem = problem;
       merged = json::object();
     }
   }
@@ -209,6 +210,21 @@ bool GameSettings::GetBool(const std::string& key, bool fallback) const {
   std::lock_guard lock(valuesLock);
   const json* v = Find(key);
   return v != nullptr && v->is_boolean() ? v->get<bool>() : fallback;
+}
+
+double GameSettings::GetNumber(const NumberSetting& setting) const {
+  std::lock_guard lock(valuesLock);
+  const json* v = Find(setting.key);
+  if (v == nullptr) return setting.fallback;
+  if (v->is_number()) {
+    const double value = v->get<double>();
+    if (value >= setting.min && value <= setting.max) return value;
+  }
+  if (warned.insert(setting.key).second) {
+    log::Warn("settings", "'{}' must be a number from {} to {}; it keeps its default {}", setting.key, setting.min,
+              setting.max, setting.fallback);
+  }
+  return setting.fallback;
 }
 
 bool GameSettings::Has(const std::string& key) const {

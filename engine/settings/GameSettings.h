@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -43,14 +44,31 @@ class GameSettings {
   bool GetBool(const std::string& key, bool fallback = false) const;
   bool Has(const std::string& key) const;
 
+  /// A numeric setting with its default and the values it may take, declared where it is read.
+  struct NumberSetting {
+    const char* key;
+    double fallback;
+    double min;
+    double max;
+  };
+  /// The setting's value; its default when missing, and also (with one warning naming the
+  /// setting, never its value) when it is not a number or outside its range. Any thread.
+  double GetNumber(const NumberSetting& setting) const;
+
+  /// What was wrong with the defaults file ("" when it was read): the game's own content is
+  /// broken, which the app refuses to run with.
+  const std::string& DefaultsProblem() const { return defaultsProblem; }
+
   /// "net.caFile" -> "VEXA_NET_CA_FILE".
   static std::string EnvironmentName(const std::string& key);
 
  private:
   const nlohmann::json* Find(const std::string& key) const;
 
-  mutable std::mutex valuesLock;  // guards values
+  mutable std::mutex valuesLock;  // guards values and warned
   nlohmann::json values = nlohmann::json::object();
+  mutable std::set<std::string> warned;
+  std::string defaultsProblem;
 };
 
 }  // namespace engine

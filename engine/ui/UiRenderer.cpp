@@ -46,8 +46,10 @@ void UiRenderer::OnInput(World& w) {
   }
   Input& input = Input::Of(w);
   ConsoleOverlay* console = OverlayOf(w);
-  if (console != nullptr && console->IsStarted() && input.GetKeyDown(Key::Backquote)) console->ToggleVisible();
-  bool consoleTyping = console != nullptr && console->IsStarted() && console->Visible();
+  if (console != nullptr && console->IsStarted() && input.TypingKeyDown(Key::Backquote)) console->ToggleVisible();
+  const bool consoleTyping = console != nullptr && console->IsStarted() && console->Visible();
+  // Whatever takes typing holds the keyboard for this frame: the game reads no keys meanwhile.
+  input.HoldKeyboard(consoleTyping || ui.FocusedInput() != nullptr);
   for (const Touch& t : input.Touches()) ui.FeedPointer({t.id, t.position, PhaseOf(t.phase)});
   // A mouse over the screen with no button down hovers.
   if (input.FindTouch(0) == nullptr && input.MousePosition() != lastMouse) {
@@ -55,24 +57,24 @@ void UiRenderer::OnInput(World& w) {
     ui.FeedPointer({0, lastMouse, PointerPhase::Hover});
   }
   if (consoleTyping) {
-    // The console holds the keyboard while it is open; the backquote that opened it is not text.
-    for (char c : input.TextThisFrame()) {
+    // The backquote that opened the console is not text.
+    for (char c : input.TypingText()) {
       if (c != '`') console->input.push_back(c);
     }
-    if (input.GetKeyDown(Key::Backspace) && !console->input.empty()) {
+    if (input.TypingKeyDown(Key::Backspace) && !console->input.empty()) {
       std::u32string cps = DecodeUtf8(console->input);
       cps.pop_back();
       console->input.clear();
       for (char32_t cp : cps) AppendUtf8(console->input, cp);
     }
-    if (input.GetKeyDown(Key::Enter)) console->SubmitInput();
-    if (input.GetKeyDown(Key::Escape)) console->SetVisible(false);
+    if (input.TypingKeyDown(Key::Enter)) console->SubmitInput();
+    if (input.TypingKeyDown(Key::Escape)) console->SetVisible(false);
     return;
   }
-  if (!input.TextThisFrame().empty()) ui.FeedText(input.TextThisFrame());
-  if (input.GetKeyDown(Key::Backspace)) ui.FeedKey(UiKey::Backspace);
-  if (input.GetKeyDown(Key::Enter)) ui.FeedKey(UiKey::Enter);
-  if (input.GetKeyDown(Key::Escape)) ui.FeedKey(UiKey::Escape);
+  if (!input.TypingText().empty()) ui.FeedText(input.TypingText());
+  if (input.TypingKeyDown(Key::Backspace)) ui.FeedKey(UiKey::Backspace);
+  if (input.TypingKeyDown(Key::Enter)) ui.FeedKey(UiKey::Enter);
+  if (input.TypingKeyDown(Key::Escape)) ui.FeedKey(UiKey::Escape);
 }
 
 void UiRenderer::DrawOverlay(World& w, int width, int height) {

@@ -64,6 +64,15 @@ WindowSystem::~WindowSystem() { Close(); }
 bool WindowSystem::Open(const WindowSettings& wanted, std::string& error) {
   Close();
   settings = wanted;
+  bool opened = false;
+  // Video drivers print what they probe on the way; only a window that cannot open counts, and
+  // the caller says so once, with the last thing they printed.
+  const std::string printed = log::Quietly([&] { opened = OpenWindow(error); });
+  if (!opened && !log::LastLine(printed).empty()) error += " (" + log::LastLine(printed) + ")";
+  return opened;
+}
+
+bool WindowSystem::OpenWindow(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("SDL video start failed: ") + SDL_GetError();
     return false;

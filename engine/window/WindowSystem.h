@@ -55,6 +55,8 @@ class WindowSystem : public System {
   std::string DriverName() const;
 
  private:
+  /// Open() without its quiet: SDL, the window, the GL context and its functions.
+  bool OpenWindow(std::string& error);
   void UpdateScreen(int width, int height);
   void HandleEvent(World& world, const void* sdlEvent);
 

@@ -1,6 +1,7 @@
 // This launch's configuration update from the network.
 #include <chrono>
 
+#include "norvo/core/NReachability.h"
 #include "norvo/NorvoHostAccess.h"
 #include "norvo/abtest/ConfigRequest.h"
 #include "norvo/abtest/NConfigSettings.h"
@@ -15,16 +16,7 @@ namespace {
 constexpr const char* kPath = "/kapigateway/abtestingservice/sdk-request/get-config";
 
 std::chrono::milliseconds Timeout() {
-  const std::string text = NorvoHostAccess::Setting(settings::kConfigTimeoutMs);
-  try {
-    if (!text.empty()) {
-      const long long ms = std::stoll(text);
-      if (ms > 0) return std::chrono::milliseconds(ms);
-    }
-  } catch (const std::exception&) {
-  }
-  if (!text.empty()) CoreLogger::Instance().Warning("Setting " + std::string(settings::kConfigTimeoutMs) + " is not a positive number; using 100 s");
-  return std::chrono::milliseconds(settings::kConfigTimeoutMsDefault);
+  return std::chrono::milliseconds(static_cast<int64_t>(NorvoHostAccess::Number(settings::kConfigTimeoutMs)));
 }
 
 }  // namespace
@@ -53,10 +45,13 @@ void NorvoConfig::UpdateFromWeb() {
     SetUpdateFromNet(ExecState::Processing);
     CoreLogger::Instance().Info(request.ToLogText());
     const ConfigResponse answer = Connect(request.ToJson());
+    NReachability::Reached();
     ApplyUpdate(answer);
   } catch (...) {
     // A failure message can carry the reply body; the ids stay masked there too.
-    CoreLogger::Instance().Error(MaskPlayerIds(NorvoLogBase::Describe(std::current_exception())));
+    if (!NReachability::ReportIfUnreachable(std::current_exception())) {
+      CoreLogger::Instance().Error(MaskPlayerIds(NorvoLogBase::Describe(std::current_exception())));
+    }
     SetUpdateFromNet(ExecState::Failed);
     return;
   }

@@ -43,7 +43,7 @@ void FileGetRequest::Invoke() {
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    if (code != CURLE_OK) throw NSdkException(detail::CurlError(code, errorBuffer));
+    detail::ThrowIfFailed(code, errorBuffer);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (!HttpStatus::IsSuccess(status)) throw NSdkException(HttpStatus::Name(status));

@@ -84,7 +84,7 @@ void HttpRequest::Invoke() {
     // Nothing of this request may stay attached to the reused handle.
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    if (code != CURLE_OK) throw NSdkException(detail::CurlError(code, errorBuffer));
+    detail::ThrowIfFailed(code, errorBuffer);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     statusCode.store(status);

@@ -2,6 +2,7 @@
 #include "norvo/core/NDataPool.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -42,14 +43,28 @@ void NDataPool::Load() {
   }
 }
 
+namespace {
+std::atomic<bool> lastWriteOk{false};
+}
+
+NEvent& NDataPool::FileWritten() {
+  static NEvent event;
+  return event;
+}
+
+bool NDataPool::LastWriteSucceeded() { return lastWriteOk.load(); }
+
 bool NDataPool::SaveFile() {
   auto entries = cache.Snapshot();
   std::sort(entries.begin(), entries.end());
   nlohmann::ordered_json root = nlohmann::ordered_json::object();
   for (auto& [key, value] : entries) root[key] = value;
-  if (!file.Save(root.dump())) return false;  // NFile reported "Failed to save data to: ..."
-  CoreLogger::Instance().Info("Save Data finished");
-  return true;
+  // A failure is reported by NFile ("Failed to save data to: ..."); the map stays as it is.
+  const bool ok = file.Save(root.dump());
+  if (ok) CoreLogger::Instance().Info("Save Data finished");
+  lastWriteOk = ok;
+  FileWritten().Raise();
+  return ok;
 }
 
 void NDataPool::OnPostStop() { SaveFile(); }

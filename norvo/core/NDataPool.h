@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "norvo/core/NEvent.h"
 #include "norvo/core/NServices.h"
 #include "norvo/core/NorvoLog.h"
 #include "norvo/util/JsonUtil.h"
@@ -119,6 +120,10 @@ class NDataPool : public ITerminalService {
   void OnPostStop() override;
   /// The same, giving whether the file was written.
   bool SaveFile();
+  /// Raised after every attempt to write the data file (of any pool instance).
+  static NEvent& FileWritten();
+  /// Whether the last attempt wrote the file.
+  static bool LastWriteSucceeded();
   std::string FilePath() const { return file.GetFilePath(); }
   NConcurrentDict<std::string, std::string>& Cache() { return cache; }
 

@@ -13,6 +13,12 @@ class NSdkException : public std::runtime_error {
   explicit NSdkException(const std::string& message) : std::runtime_error(message) {}
 };
 
+/// A request that never reached its peer: no connection, no name resolution.
+class NUnreachableException : public NSdkException {
+ public:
+  using NSdkException::NSdkException;
+};
+
 /// Several failures reported as one; the loggers write one entry per inner failure.
 class NAggregateException : public NSdkException {
  public:

@@ -14,14 +14,8 @@ void ReadKey(const nlohmann::json& j, const char* key, T& field) {
   if (it != j.end() && !it->is_null()) field = it->get<T>();
 }
 
-std::chrono::milliseconds SecondsSetting(const char* key, double fallback) {
-  double seconds = fallback;
-  try {
-    seconds = std::stod(NorvoHostAccess::Setting(key, std::to_string(fallback)));
-  } catch (const std::exception&) {
-  }
-  if (!(seconds >= 0)) seconds = fallback;
-  return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000));
+std::chrono::milliseconds SecondsSetting(const settings::NNumberSetting& setting) {
+  return std::chrono::milliseconds(static_cast<int64_t>(NorvoHostAccess::Number(setting) * 1000));
 }
 }  // namespace
 
@@ -42,10 +36,10 @@ std::string CollectorSettings::Endpoint() {
   return endpoint;
 }
 
-std::chrono::milliseconds CollectorSettings::FlushPeriod() { return SecondsSetting(settings::kCollectorFlushSeconds, 15); }
+std::chrono::milliseconds CollectorSettings::FlushPeriod() { return SecondsSetting(settings::kCollectorFlushSeconds); }
 
 std::chrono::milliseconds CollectorSettings::PostTimeout() {
-  return SecondsSetting(settings::kCollectorTimeoutSeconds, 60);
+  return SecondsSetting(settings::kCollectorTimeoutSeconds);
 }
 
 std::string CollectorSettings::TestSingleUrl() {

@@ -1,4 +1,5 @@
 // Banner revenue aggregation.
+#include "norvo/core/NReachability.h"
 #include "norvo/transport/BannerLogStatistic.h"
 
 #include <memory>
@@ -65,8 +66,9 @@ void BannerLogStatistic::Flush() {
     try {
       BatchWrapper(envelopes).Send();
       if (testing) BatchTestWrapper(envelopes).Send();
+      NReachability::Reached();
     } catch (...) {
-      AnalyticLogger::Instance().Warning(std::current_exception());
+      if (!NReachability::ReportIfUnreachable(std::current_exception())) AnalyticLogger::Instance().Warning(std::current_exception());
     }
   });
 }

@@ -2,12 +2,14 @@
 #include "norvo/transport/LogSendService.h"
 
 #include <exception>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "norvo/analytics/NLogKinds.h"
 #include "norvo/core/NDataPool.h"
 #include "norvo/core/NGameObj.h"
+#include "norvo/core/NReachability.h"
 #include "norvo/core/NorvoLog.h"
 #include "norvo/transport/AnalyticConfig.h"
 #include "norvo/transport/LogWrapper.h"
@@ -73,12 +75,16 @@ void LogSendService::Start() {
   continueToken = NGameObj::OnGameContinue().Subscribe([self] {
     if (auto service = self.lock()) service->LoadRequests();
   });
+  writtenToken = NDataPool::FileWritten().Subscribe([self] {
+    if (auto service = self.lock()) service->DataFileWritten();
+  });
 }
 
 void LogSendService::Stop() {
   if (flushing) flushing->Cancel();
   NGameObj::OnGameStop().Unsubscribe(stopToken);
   NGameObj::OnGameContinue().Unsubscribe(continueToken);
+  NDataPool::FileWritten().Unsubscribe(writtenToken);
   std::lock_guard guard(stateLock);
   if (inFlightAbort) inFlightAbort->store(true);
 }
@@ -127,13 +133,14 @@ void LogSendService::FlushQueue() {
       for (const auto& log : snapshot) waitingQueue.Remove(log);
       (posted ? acknowledged : discarded) += snapshot.size();
     }
+    NReachability::Reached();
     if (posted) AnalyticLogger::Instance().Info(std::to_string(snapshot.size()) + " requests has been sent successfully");
   } catch (...) {
     {
       std::lock_guard guard(stateLock);
       finishFlight();
     }
-    AnalyticLogger::Instance().Error(std::current_exception());
+    if (!NReachability::ReportIfUnreachable(std::current_exception())) AnalyticLogger::Instance().Error(std::current_exception());
   }
 }
 
@@ -149,8 +156,20 @@ void LogSendService::SaveRequest() {
     NDataPool::Instance().Save(cachedRequestList, list);
     count = logs.size();
     stored += count;
+    awaitingWrite = count;
   }
-  AnalyticLogger::Instance().Info("Unsent requests Save success : " + std::to_string(count) + " requests");
+}
+
+void LogSendService::DataFileWritten() {
+  std::optional<size_t> count;
+  {
+    std::lock_guard guard(stateLock);
+    count = std::exchange(awaitingWrite, std::nullopt);
+  }
+  // A failed write was reported by the data pool; the logs stay in it for the next save.
+  if (count && NDataPool::LastWriteSucceeded()) {
+    AnalyticLogger::Instance().Info("Unsent requests Save success : " + std::to_string(*count) + " requests");
+  }
 }
 
 void LogSendService::LoadRequests() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ class LogSendService : public std::enable_shared_from_this<LogSendService> {
   std::shared_ptr<RepeatAction> flushing;
   int stopToken = 0;
   int continueToken = 0;
+  int writtenToken = 0;
+  /// Reports the queue saved at the last stop once the data file holds it (or not at all).
+  void DataFileWritten();
 
   std::atomic<uint64_t> enqueued{0};
   std::mutex stateLock;  // guards everything below; held around snapshot, acknowledgement and save
@@ -81,6 +85,7 @@ class LogSendService : public std::enable_shared_from_this<LogSendService> {
   uint64_t discarded = 0;
   uint64_t stored = 0;
   uint64_t refused = 0;
+  std::optional<size_t> awaitingWrite;  // logs stored in the data pool at the last stop, not yet on disk
 };
 
 /// The same pipeline for the test collector, flushed only while the analytics test switch is on.

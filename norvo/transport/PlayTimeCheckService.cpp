@@ -1,4 +1,5 @@
 // The play-time service.
+#include "norvo/core/NReachability.h"
 #include "norvo/transport/PlayTimeCheckService.h"
 
 #include <atomic>
@@ -77,8 +78,9 @@ void PlayTimeCheckService::SaveTotalTime() {
         TestWrapper copy(envelope->data, envelope->clientSendTime, envelope->event);
         copy.Send();
       }
+      NReachability::Reached();
     } catch (...) {
-      AnalyticLogger::Instance().Warning(std::current_exception());
+      if (!NReachability::ReportIfUnreachable(std::current_exception())) AnalyticLogger::Instance().Warning(std::current_exception());
     }
   });
   AnalyticLogger::Instance().Info("Duration from last Pause : " + std::to_string(seconds));

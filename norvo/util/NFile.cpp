@@ -16,7 +16,6 @@
 
 #include "norvo/NorvoHostAccess.h"
 #include "norvo/core/NorvoLog.h"
-#include "norvo/core/NTime.h"
 
 namespace norvo {
 
@@ -67,10 +66,14 @@ void NFile::Reset() {
 std::string NFile::GetFilePath() const {
   std::string name = fileName;
   if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0) name += ".txt";
-  fs::path path = fs::path(PersistentDataPath()) / "data" / name;
+  return (fs::path(PersistentDataPath()) / "data" / name).string();
+}
+
+std::string NFile::MakeFolder(const std::string& path) {
   std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  return path.string();
+  const fs::path folder = fs::path(path).parent_path();
+  fs::create_directories(folder, ec);
+  return ec ? fmt::format("cannot create the folder {}: {}", folder.string(), ec.message()) : std::string();
 }
 
 bool NFile::Save(const std::string& text) const {
@@ -81,15 +84,17 @@ bool NFile::Save(const std::string& text) const {
   const std::string path = GetFilePath();
   static std::atomic<uint64_t> serial{0};
   const std::string temp = fmt::format("{}.tmp-{}-{}", path, ::getpid(), serial.fetch_add(1));
-  std::string error;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = ErrnoText();
-  } else {
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) error = ErrnoText();
-    if (::close(fd) != 0 && error.empty()) error = ErrnoText();
-    if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0) error = ErrnoText();
-    if (!error.empty()) ::unlink(temp.c_str());
+  std::string error = MakeFolder(path);
+  if (error.empty()) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      error = ErrnoText();
+    } else {
+      if (!WriteAll(fd, text) || ::fsync(fd) != 0) error = ErrnoText();
+      if (::close(fd) != 0 && error.empty()) error = ErrnoText();
+      if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0) error = ErrnoText();
+      if (!error.empty()) ::unlink(temp.c_str());
+    }
   }
   if (!error.empty()) {
     CoreLogger::Instance().Error(fmt::format("Failed to save data to: {}, {}", path, error));
@@ -110,6 +115,10 @@ bool NFile::Append(const std::string& text) const {
     return false;
   }
   const std::string path = GetFilePath();
+  if (const std::string error = MakeFolder(path); !error.empty()) {
+    CoreLogger::Instance().Error(fmt::format("Failed to save data to: {}, {}", path, error));
+    return false;
+  }
   std::ofstream out(path, std::ios::app | std::ios::binary);
   out << text;
   out.flush();
@@ -152,10 +161,15 @@ bool NFile::Exists() const {
 
 std::string NFile::MoveAside() const {
   const std::string path = GetFilePath();
-  const std::string aside = fmt::format("{}.corrupt-{}", path, NTime::CurrentTimeMillis());
   std::error_code ec;
-  fs::rename(path, aside, ec);
-  return ec ? std::string() : aside;
+  // The first free number, as the game's own data files do it.
+  for (int n = 1; n < 1000; ++n) {
+    const std::string aside = fmt::format("{}.corrupt-{}", path, n);
+    if (fs::exists(aside, ec)) continue;
+    fs::rename(path, aside, ec);
+    return ec ? std::string() : aside;
+  }
+  return {};
 }
 
 }  // namespace norvo

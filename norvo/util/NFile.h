@@ -26,10 +26,10 @@ class NFile {
   std::optional<T> Load() const;
   bool Delete() const;
   bool Exists() const;
-  /// Renames the file to "<path>.corrupt-<millis>" so nothing in it is lost; gives the new path,
-  /// or empty when the move failed.
+  /// Renames the file to "<path>.corrupt-<n>" (the first free n from 1) so nothing in it is lost;
+  /// gives the new path, or empty when the move failed.
   std::string MoveAside() const;
-  /// <data folder>/data/<name>, ".txt" appended unless present; creates missing folders.
+  /// <data folder>/data/<name>, ".txt" appended unless present. Saving creates missing folders.
   std::string GetFilePath() const;
 
   /// The game's data folder, from the host (remembered by OnStart, filled on first use).
@@ -40,6 +40,8 @@ class NFile {
   static void Reset();
 
  private:
+  /// Creates the folder of `path`; "" or why it cannot be made.
+  static std::string MakeFolder(const std::string& path);
   std::string fileName;
 };
 

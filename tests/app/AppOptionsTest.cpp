@@ -26,7 +26,8 @@ TEST(AppOptionsTest, ParsesEveryOption) {
 TEST(AppOptionsTest, RefusesBadArguments) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frames"}, {"--frames", "0"}, {"--frames", "12x"}, {"--frames", "-3"}, {"--seconds", "soon"},
-      {"--seconds", "0"}, {"--scene"}, {"--data-dir"}, {"--fly"},
+      {"--seconds", "0"}, {"--seconds", "inf"}, {"--seconds", "infinity"}, {"--seconds", "nan"}, {"--seconds", "1e999"},
+      {"--scene"}, {"--data-dir"}, {"--fly"},
       {"--screenshot"}, {"--size"}, {"--size", "1280"}, {"--size", "8x8"}, {"--size", "1280x"}, {"--size", "99999x720"},
   };
   for (const auto& args : cases) {

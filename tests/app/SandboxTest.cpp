@@ -132,6 +132,8 @@ TEST(SandboxConsole, OpenConsoleIsDrawnOverTheFrame) {
   ASSERT_NE(console, nullptr);
   console->Start();
   engine::log::Warn("test", "a warning for the console");
+  // The SDK's lines carry colour markup: the console draws it as colour, not as text.
+  engine::log::Warn("norvo", "<color=#00FF00> green words from the publisher SDK </color>");
   auto dir = std::filesystem::temp_directory_path() / ("vexa-console-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto shoot = [&](const std::string& name) {
@@ -158,6 +160,14 @@ TEST(SandboxConsole, OpenConsoleIsDrawnOverTheFrame) {
     }
   }
   EXPECT_GT(bright, 50) << "console text";
+  int green = 0;
+  for (int y = 400; y < 700; ++y) {
+    for (int x = 10; x < 760; ++x) {
+      testing_support::Rgb c = open.At(x, y);
+      if (c.g > 180 && c.r < 90 && c.b < 90) ++green;
+    }
+  }
+  EXPECT_GT(green, 50) << "the SDK line in its colour";
   std::filesystem::remove_all(dir);
 }
 
@@ -174,4 +184,43 @@ TEST(SandboxHeadless, TouchesFromTheInputSystemReachTheWidgets) {
   engine::UiProbe probe(*s.world);
   EXPECT_EQ(probe.ReadText("txtLabel"), "Clicked 1 time");
   EXPECT_FALSE(engine::UiSystem::Of(*s.world).IsPressed(3));
+}
+
+TEST(SandboxConsole, OpenConsoleOwnsTheKeyboardAndTheCapsuleStaysPut) {
+  Sandbox s(false);
+  auto* console = dynamic_cast<engine::ConsoleOverlay*>(&s.world->Console());
+  ASSERT_NE(console, nullptr);
+  console->Start();
+  engine::Input& input = engine::Input::Of(*s.world);
+  engine::Node* capsule = s.world->FindNode("Player");
+  auto press = [&](engine::Key key, const char* text) {
+    input.Inject(engine::InputEvent::KeyDown(key));
+    if (text != nullptr) input.Inject(engine::InputEvent::Text(text));
+  };
+  press(engine::Key::Backquote, "`");
+  s.Step();
+  input.Inject(engine::InputEvent::KeyUp(engine::Key::Backquote));
+  ASSERT_TRUE(console->Visible());
+  const engine::Vec3 before = capsule->Position();
+  // Typing "se" holds S and E down: in the game they would move the capsule and raise it.
+  press(engine::Key::S, "s");
+  press(engine::Key::E, "e");
+  s.Step(30);
+  EXPECT_EQ(console->input, "se");
+  EXPECT_EQ(capsule->Position(), before);
+  // Closed with the keys still held: they stay the console's until they are let go.
+  press(engine::Key::Escape, nullptr);
+  s.Step();
+  ASSERT_FALSE(console->Visible());
+  s.Step(10);
+  EXPECT_EQ(capsule->Position(), before);
+  input.Inject(engine::InputEvent::KeyUp(engine::Key::S));
+  input.Inject(engine::InputEvent::KeyUp(engine::Key::E));
+  input.Inject(engine::InputEvent::KeyUp(engine::Key::Escape));
+  s.Step();
+  // A fresh press reaches the game again.
+  press(engine::Key::E, "e");
+  s.Step(10);
+  EXPECT_GT(capsule->Position().y, before.y);
+  EXPECT_EQ(console->input, "se");
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/LoadSceneOnStart.h"
 #include "engine/scene/SceneManager.h"
+#include "app/RegisterAppComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "framework/RegisterFrameworkComponents.h"
 #include "framework/core/CoreGame.h"
@@ -30,12 +31,8 @@ namespace {
 class BootToGameTest : public testing::Test {
  protected:
   void SetUp() override {
-    Lumo::RegisterFrameworkComponents();
-    engine::RegisterUiComponents();
-    engine::RegisterAudioComponents();
-    engine::RegisterSceneComponents();
-    Lumo::RegisterServiceComponents();
-    Lumo::RegisterEffectComponents();
+    // The shipped scenes are loaded: every component they name, as the app registers them.
+    vexa::RegisterAppComponents();
     testing_support::GameStandIn::Register();
     Lumo::ManagerGame::Clear();
   }

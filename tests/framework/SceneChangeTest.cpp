@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/LoadSceneOnStart.h"
+#include "app/RegisterAppComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "framework/core/CoreGame.h"
 #include "framework/data/GlobalData.h"
@@ -46,10 +47,8 @@ class SceneChangeTest : public testing_support::FrameworkFixture {
  protected:
   void SetUp() override {
     FrameworkFixture::SetUp();
-    engine::RegisterUiComponents();
-    engine::RegisterAudioComponents();
-    engine::RegisterSceneComponents();
-    Lumo::RegisterServiceComponents();
+    // The shipped scenes are loaded: every component they name, as the app registers them.
+    vexa::RegisterAppComponents();
     testing_support::GameStandIn::Register();
     Lumo::CoreGame::Local = true;
     world->KeepAcrossScenes(Node());

@@ -88,6 +88,15 @@ TEST_F(DataPoolTest, CorruptOrTruncatedFileGivesAnEmptyPoolAndIsKeptAside) {
   }
 }
 
+// The same rule as the game's own data files: "<name>.corrupt-<n>", the first free n.
+TEST_F(DataPoolTest, CorruptFilesAreKeptAsideUnderTheNextFreeNumber) {
+  for (int n : {1, 2}) {
+    WriteDataFile("not json");
+    Reload();
+    EXPECT_TRUE(std::filesystem::exists(DataFile().string() + ".corrupt-" + std::to_string(n)));
+  }
+}
+
 TEST_F(DataPoolTest, UnreadableTextIsNotQuotedInTheLog) {
   WriteDataFile(R"({"NDeviceInfoRepo_Device_Id":"SECRETID)");
   Reload();

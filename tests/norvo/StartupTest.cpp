@@ -140,7 +140,7 @@ TEST_F(StartupTest, QuitJoinsTheThreadsStartedAtGameStop) {
 }
 
 TEST_F(StartupTest, QuitGivesUpOnAStuckStopThreadAfterItsLimit) {
-  host->SetSetting(norvo::settings::kQuitJoinMs, "0");
+  host->SetSetting(norvo::settings::kQuitJoinMs.key, "0");
   Start();
   // Shared with the thread, which outlives the wait.
   auto release = std::make_shared<std::latch>(1);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "norvo/NorvoHostAccess.h"
+#include "norvo/NorvoSettings.h"
 #include "norvo/core/INInit.h"
 #include "norvo/core/NSdkException.h"
 #include "norvo/core/NorvoLog.h"
@@ -65,11 +67,13 @@ TEST_F(LoggerTest, WrapsTextInItsColourAndUnfoldsWrappedFailures) {
 
 class NFileTest : public SdkTest {};
 
-TEST_F(NFileTest, PathIsBelowDataWithTxtAddedOnceAndFoldersMade) {
+TEST_F(NFileTest, PathIsBelowDataWithTxtAddedOnceAndSavingMakesTheFolders) {
   norvo::NFile::OnStart();
   EXPECT_EQ(host->Count("NFile init complete", norvo::NLogLevel::Info), 1u);
   const std::string path = norvo::NFile("Sdk/Data").GetFilePath();
   EXPECT_EQ(path, (folder / "data" / "Sdk" / "Data.txt").string());
+  EXPECT_FALSE(std::filesystem::exists(folder / "data" / "Sdk"));
+  ASSERT_TRUE(norvo::NFile("Sdk/Data").Save("{}"));
   EXPECT_TRUE(std::filesystem::is_directory(folder / "data" / "Sdk"));
   EXPECT_EQ(norvo::NFile("notes.txt").GetFilePath(), (folder / "data" / "notes.txt").string());
 }
@@ -126,3 +130,33 @@ TEST_F(NGenericsTest, ListsServicesInRegistrationOrderAndSkipsOnesThatFail) {
 }
 
 }  // namespace
+
+class NumberSettingTest : public SdkTest {};
+
+// A number outside its range, or no number at all, gives the default with one warning per
+// setting that names it and never shows the value.
+TEST_F(NumberSettingTest, OutOfRangeOrUnreadableValuesGiveTheDefaultWithOneWarning) {
+  constexpr norvo::settings::NNumberSetting kFlush = norvo::settings::kCollectorFlushSeconds;
+  struct Case {
+    const char* name;
+    const char* value;
+    double expected;
+  };
+  const Case cases[] = {
+      {"inside", "20", 20},      {"zero", "0", 15},         {"negative", "-5", 15},  {"too large", "99999", 15},
+      {"not finite", "inf", 15}, {"not a number", "nan", 15}, {"text", "soon", 15}, {"unset", "", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    norvo::NorvoHostAccess::Set(host.get());  // a fresh life: each setting may warn once again
+    host->SetSetting(kFlush.key, c.value);
+    const size_t before = host->Count("norvo.collector.flushSeconds", norvo::NLogLevel::Warning);
+    EXPECT_DOUBLE_EQ(norvo::NorvoHostAccess::Number(kFlush), c.expected);
+    EXPECT_DOUBLE_EQ(norvo::NorvoHostAccess::Number(kFlush), c.expected);
+    const bool warns = c.expected != 20 && std::string(c.value) != "";
+    EXPECT_EQ(host->Count("norvo.collector.flushSeconds", norvo::NLogLevel::Warning) - before, warns ? 1u : 0u);
+    if (warns && std::string(c.value).size() > 1) {
+      EXPECT_EQ(host->Count(c.value, norvo::NLogLevel::Warning), 0u) << host->Dump();
+    }
+  }
+}

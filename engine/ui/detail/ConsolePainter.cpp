@@ -6,10 +6,33 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/ui/ConsoleOverlay.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine::detail {
+namespace {
+
+ImVec4 ToImGui(const Color& c) { return ImVec4(c.r, c.g, c.b, c.a); }
+
+struct ColourRun {
+  Color colour;
+  std::string text;
+};
+
+// Neighbouring characters of one colour, as UTF-8.
+std::vector<ColourRun> ColourRuns(const ParsedText& parsed) {
+  std::vector<ColourRun> runs;
+  for (const StyledChar& c : parsed.chars) {
+    if (runs.empty() || runs.back().colour != c.color) runs.push_back({c.color, {}});
+    AppendUtf8(runs.back().text, c.codepoint);
+  }
+  return runs;
+}
+
+}  // namespace
 
 ConsolePainter::ConsolePainter() {
   ImGuiContext* previous = ImGui::GetCurrentContext();
@@ -45,12 +68,16 @@ void ConsolePainter::Draw(const ConsoleOverlay& console, int width, int height, 
   ImGui::Begin("Console", nullptr, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings);
   ImGui::BeginChild("lines", ImVec2(0, -ImGui::GetFrameHeightWithSpacing()));
   for (const ConsoleOverlay::Line& line : console.Lines()) {
-    ImVec4 colour(0.85f, 0.85f, 0.85f, 1);
-    if (line.level == log::Level::Warn) colour = ImVec4(1, 0.8f, 0.2f, 1);
-    if (line.level == log::Level::Error) colour = ImVec4(1, 0.35f, 0.3f, 1);
-    if (line.level <= log::Level::Debug) colour = ImVec4(0.6f, 0.6f, 0.65f, 1);
-    ImGui::TextColored(colour, "[%s] %s: %s", std::string(log::LevelName(line.level)).c_str(), line.category.c_str(),
-                       line.message.c_str());
+    Color colour(0.85f, 0.85f, 0.85f, 1);
+    if (line.level == log::Level::Warn) colour = Color(1, 0.8f, 0.2f, 1);
+    if (line.level == log::Level::Error) colour = Color(1, 0.35f, 0.3f, 1);
+    if (line.level <= log::Level::Debug) colour = Color(0.6f, 0.6f, 0.65f, 1);
+    ImGui::TextColored(ToImGui(colour), "[%s] %s:", std::string(log::LevelName(line.level)).c_str(), line.category.c_str());
+    // The message's colour markup (the SDK's lines carry it) is drawn as colour, run by run.
+    for (const ColourRun& run : ColourRuns(ParseMarkup(" " + line.message, true, colour, 0))) {
+      ImGui::SameLine(0, 0);
+      ImGui::TextColored(ToImGui(run.colour), "%s", run.text.c_str());
+    }
   }
   ImGui::SetScrollHereY(1.0f);
   ImGui::EndChild();

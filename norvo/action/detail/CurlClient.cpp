@@ -44,4 +44,14 @@ std::string CurlError(CURLcode code, const char* errorBuffer) {
   return text;
 }
 
+void ThrowIfFailed(CURLcode code, const char* errorBuffer) {
+  switch (code) {
+    case CURLE_OK: return;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: throw NUnreachableException(CurlError(code, errorBuffer));
+    default: throw NSdkException(CurlError(code, errorBuffer));
+  }
+}
+
 }  // namespace norvo::detail

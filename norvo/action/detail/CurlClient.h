@@ -13,5 +13,8 @@ namespace norvo::detail {
 CURL* ThreadClient();
 /// curl's message for a failed transfer, with its error buffer when it says more.
 std::string CurlError(CURLcode code, const char* errorBuffer);
+/// Throws for a failed transfer: NUnreachableException when the peer was never reached (no
+/// connection, no name), NSdkException otherwise.
+void ThrowIfFailed(CURLcode code, const char* errorBuffer);
 
 }  // namespace norvo::detail

@@ -1,7 +1,10 @@
 // Scene files: building through the registry, references, templates, and refused files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Content.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
@@ -84,7 +87,10 @@ TEST(SceneFileTest, RefusedFilesNameTheFileNodeAndField) {
     std::vector<std::string> mustContain;
   };
   const std::vector<Case> cases = {
-      {"broken JSON", R"({"nodes": [ {"name": "A" )", {"bad.json", "broken JSON"}},
+      {"broken JSON", "{\"nodes\": [\n  {\"name\": \"A\" ", {"bad.json", "broken JSON at line 2, column "}},
+      {"no nodes", R"({"name": "Empty"})", {"bad.json", "\"nodes\""}},
+      {"nodes not a list", R"({"name": "Empty", "nodes": {}})", {"bad.json", "\"nodes\""}},
+      {"not an object", R"([])", {"bad.json", "JSON object"}},
       {"unknown component", R"({"nodes": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        {"bad.json", "node 'A'", "unknown component type 'Nope'"}},
       {"unknown field", R"({"nodes": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestMover", "sped": 1}]}]}]})",
@@ -154,6 +160,20 @@ TEST(SceneFileTest, SceneNodesCanInstantiateTemplatesWithOverrides) {
   ASSERT_NE(box, nullptr);
   EXPECT_FLOAT_EQ(box->Position().y, 3.0f);
   EXPECT_EQ(box->GetComponent<Mover>()->count, 1);
+}
+
+TEST(SceneFileTest, AValueWithASlashOrEndingInJsonIsAFilePathAsGiven) {
+  struct Case {
+    const char* value;
+    bool path;
+  };
+  for (const Case& c : {Case{"Boot", false}, Case{"/some/dir/x.json", true}, Case{"dir/x", true},
+                        Case{"x.json", true}, Case{"SceneGameVexa", false}}) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(IsSceneFilePath(c.value), c.path);
+    EXPECT_EQ(ResolveScenePath(c.value), c.path ? std::filesystem::path(c.value)
+                                                : engine::ContentPath(std::string("scenes/") + c.value + ".json"));
+  }
 }
 
 TEST(SceneFileTest, ShippedScenesLoad) {

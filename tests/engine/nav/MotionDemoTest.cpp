@@ -10,6 +10,7 @@
 #include "engine/core/SceneFile.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/LogCapture.h"
 
@@ -18,6 +19,7 @@ namespace {
 TEST(MotionDemoTest, AgentReachesTheGoalRoundTheWallAndTheDoorSwingsOpen) {
   engine::RegisterNavComponents();
   engine::RegisterAnimComponents();
+  engine::RegisterRenderComponents();  // the demo is drawn too
   testing_support::HeadlessWorld world;
   testing_support::LogCapture log(engine::log::Level::Warn);
   std::string error;

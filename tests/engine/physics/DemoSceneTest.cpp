@@ -3,6 +3,7 @@
 
 #include "engine/core/SceneFile.h"
 #include "engine/physics/RegisterPhysics.h"
+#include "engine/render/RenderComponents.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -12,6 +13,7 @@ namespace {
 
 TEST(DemoSceneTest, BoxesComeToRestAndTheTriggerHearsOnlyTheBoxThatFellIn) {
   RegisterPhysicsComponents();
+  RegisterRenderComponents();  // the demo is drawn too
   testing_support::HeadlessWorld world;
   std::string error;
   auto scene = LoadSceneFile(*world, ResolveScenePath("PhysicsDemo"), error);

@@ -32,7 +32,8 @@ TEST(LayersTest, BrokenTablesAreRefusedWithTheReason) {
     const char* reason;
   };
   const Case cases[] = {
-      {"not json", "{", "not a JSON object"},
+      {"not json", "{", "broken JSON at line 1, column 2"},
+      {"not an object", "[]", "not a JSON object"},
       {"no layers", R"({"names": {}})", "\"layers\""},
       {"index out of range", R"({"layers": {"Sky": 32}})", "layer 'Sky' needs an index from 0 to 31"},
       {"shared index", R"({"layers": {"A": 3, "B": 3}})", "share index 3"},

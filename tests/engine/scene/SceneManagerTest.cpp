@@ -195,3 +195,27 @@ TEST_F(SceneManagerTest, LoadSceneOnStartHandsOverToTheNamedScene) {
   EXPECT_EQ(world->ActiveScene().Name(), "Game");
   EXPECT_NE(world->FindNode("GameRoot"), nullptr);
 }
+
+TEST_F(SceneManagerTest, RedirectedHandOverLoadsTheAskedSceneOnceAndFailuresReachTheHooks) {
+  engine::RegisterSceneComponents();
+  TempFolder::Write(content / "scenes/Boot.json",
+                    R"({"name":"Boot","nodes":[{"name":"Boot","components":[{"type":"LoadSceneOnStart","scene":"Game"}]}]})");
+  std::vector<std::string> failed;
+  Scenes().AddFailedHook([&](const std::string& name, const std::string& error) { failed.push_back(name + ": " + error); });
+  ASSERT_TRUE(Scenes().LoadScene("Boot"));
+  Scenes().RedirectNextLoad("Load");
+  world.Step(1, 0.01);
+  EXPECT_EQ(world->ActiveScene().Name(), "Load");
+  ASSERT_TRUE(Scenes().LoadScene("Game"));  // the redirect was used up
+  world.Step(1, 0.01);
+  EXPECT_EQ(world->ActiveScene().Name(), "Game");
+  EXPECT_TRUE(failed.empty());
+
+  EXPECT_FALSE(Scenes().LoadScene("Broken"));
+  auto load = Scenes().LoadSceneAsync("Missing");
+  while (!load->IsDone()) world.Step(1, 0.01);
+  ASSERT_EQ(failed.size(), 2u);
+  EXPECT_NE(failed[0].find("Broken: "), std::string::npos);
+  EXPECT_NE(failed[0].find("field 'valu'"), std::string::npos) << failed[0];
+  EXPECT_NE(failed[1].find("Missing: cannot open"), std::string::npos) << failed[1];
+}

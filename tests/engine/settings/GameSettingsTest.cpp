@@ -71,6 +71,43 @@ TEST(GameSettings, BrokenOverrideFileIsIgnoredAndKeptAside) {
   EXPECT_EQ(log.Count("is ignored", engine::log::Level::Error), 1u);
 }
 
+TEST(GameSettings, BrokenDefaultsAreNamedByFileLineAndColumn) {
+  TempFolder dir;
+  TempFolder::Write(dir / "settings.json", "{\n  \"app\": {\"version\": \"1.0\" \"x\"}\n}");
+  testing_support::LogCapture log(engine::log::Level::Warn);
+  const GameSettings s = Make(dir);
+  EXPECT_EQ(s.DefaultsProblem(), (dir / "settings.json").string() + ": broken JSON at line 2, column 30");
+  TempFolder::Write(dir / "settings.json", kDefaults);
+  EXPECT_EQ(Make(dir).DefaultsProblem(), "");
+}
+
+// A number outside its declared range keeps the default, with one warning that names the
+// setting and never its value, however often it is read.
+TEST(GameSettings, NumbersOutsideTheirRangeKeepTheDefaultWithOneWarning) {
+  TempFolder dir;
+  TempFolder::Write(dir / "settings.json", kDefaults);
+  constexpr GameSettings::NumberSetting kTimeout{"net.timeoutSeconds", 30, 1, 600};
+  constexpr GameSettings::NumberSetting kMissing{"net.missing", 7, 1, 600};
+  struct Case {
+    const char* name;
+    std::string value;
+    double expected;
+  };
+  for (const Case& c : {Case{"inside", "45", 45}, Case{"zero", "0", 30}, Case{"negative", "-512", 30},
+                        Case{"too big", "86400", 30}, Case{"lowest", "1", 1}}) {
+    SCOPED_TRACE(c.name);
+    testing_support::LogCapture log(engine::log::Level::Warn);
+    const GameSettings s = Make(dir, {{"VEXA_NET_TIMEOUT_SECONDS", c.value}});
+    EXPECT_DOUBLE_EQ(s.GetNumber(kTimeout), c.expected);
+    EXPECT_DOUBLE_EQ(s.GetNumber(kTimeout), c.expected);
+    EXPECT_DOUBLE_EQ(s.GetNumber(kMissing), 7);
+    EXPECT_EQ(log.Count("net.timeoutSeconds"), c.expected == 30 ? 1u : 0u);
+    if (c.value != "0" && c.value != "1") {
+      EXPECT_EQ(log.Count(c.value), 0u);
+    }
+  }
+}
+
 TEST(GameSettings, ShippedSettingsFileParsesAndNamesTheEngineKeys) {
   TempFolder dir;
   GameSettings::Sources sources;

@@ -175,7 +175,7 @@ TEST_F(ConfigUpdateTest, RefusedConnectionAndTimeOutKeepTheStoredAnswer) {
   Relaunch();
   host->SetSetting(settings::kHttpCaFile, HttpsFixture::CaFile().string());
   host->SetSetting(settings::kConfigEndpoint, server.Url(""));
-  host->SetSetting(settings::kConfigTimeoutMs, "50");  // the service stalls: the request gives up
+  host->SetSetting(settings::kConfigTimeoutMs.key, "50");  // the service stalls: the request gives up
   NConfigRepo::Reset();
   NorvoConfig::Reset();
   server.SetMode(HttpsMode::Stall);

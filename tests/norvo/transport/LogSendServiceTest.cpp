@@ -1,6 +1,8 @@
 // The send queue against the loopback collector: batches, faults, limit, store and reload.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <condition_variable>
 #include <fstream>
@@ -135,10 +137,11 @@ TEST_F(LogSendServiceTest, FaultTableKeepsEveryLogInExactlyOnePlace) {
     server.SetReply(c.status, c.body);
     server.SetChunkBytes(5);
     server.AllowAllChunks();
-    host->SetSetting(norvo::settings::kCollectorTimeoutSeconds, c.mode == HttpsMode::Stall ? "0.3" : "60");
+    host->SetSetting(norvo::settings::kCollectorTimeoutSeconds.key, c.mode == HttpsMode::Stall ? "0.3" : "60");
     const auto before = Service()->Counts();
     const size_t sentLines = host->Count("has been sent successfully");
     const size_t errorLines = host->Count("", norvo::NLogLevel::Error);
+    const size_t unreachableLines = host->Count("cannot be reached", norvo::NLogLevel::Warning);
 
     const auto uuids = SendEvents(3);
     Service()->FlushQueue();
@@ -153,7 +156,13 @@ TEST_F(LogSendServiceTest, FaultTableKeepsEveryLogInExactlyOnePlace) {
       EXPECT_EQ(after.acknowledged, before.acknowledged);
       EXPECT_EQ(QueuedUuids(), uuids);
       EXPECT_EQ(host->Count("has been sent successfully"), sentLines);
-      EXPECT_GT(host->Count("", norvo::NLogLevel::Error), errorLines);
+      if (c.mode == HttpsMode::Refuse) {
+        // Nobody listens: said once as a warning, not as an error.
+        EXPECT_EQ(host->Count("", norvo::NLogLevel::Error), errorLines);
+        EXPECT_EQ(host->Count("cannot be reached", norvo::NLogLevel::Warning) - unreachableLines, 1u);
+      } else {
+        EXPECT_GT(host->Count("", norvo::NLogLevel::Error), errorLines);
+      }
       ExpectEachLogInOnePlace(uuids, {});
     }
     if (std::string(c.name) == "rejected entries") {
@@ -238,6 +247,47 @@ TEST_F(LogSendServiceTest, PauseStoresTheQueueAndResumeBringsItBackInOrder) {
   EXPECT_EQ(QueuedUuids(), uuids);
   EXPECT_FALSE(norvo::NDataPool::Instance().HasKey("Request_Queue"));
   EXPECT_EQ(host->Count("Unsent requests Load success : 7 requests"), 1u);
+}
+
+TEST_F(LogSendServiceTest, UnreachableCollectorIsSaidOnceAndAgainOnlyAfterASuccess) {
+  auto said = [&] { return host->Count("cannot be reached", norvo::NLogLevel::Warning); };
+  server.SetMode(HttpsMode::Refuse);
+  SendEvents(2);
+  Service()->FlushQueue();
+  Service()->FlushQueue();
+  EXPECT_EQ(said(), 1u) << host->Dump();
+  EXPECT_EQ(host->Count("", norvo::NLogLevel::Error), 0u) << host->Dump();
+  EXPECT_EQ(Service()->Count(), 2u);
+
+  server.SetMode(HttpsMode::Normal);
+  server.SetReply(200, kBatchReply);
+  Service()->FlushQueue();
+  EXPECT_EQ(Service()->Count(), 0u);
+  server.SetMode(HttpsMode::Refuse);
+  SendEvents(1);
+  Service()->FlushQueue();
+  EXPECT_EQ(said(), 2u) << host->Dump();
+}
+
+TEST_F(LogSendServiceTest, FailedSaveIsNeverReportedAsSuccessAndTheQueueWaitsForTheNextSave) {
+  const auto uuids = SendEvents(7);
+  // A plain file where the SDK's folder goes: the data file cannot be written, root or not.
+  std::filesystem::remove_all(folder / "data");
+  std::ofstream(folder / "data") << "x";
+  norvo::NorvoApp::Pause(true);
+  EXPECT_EQ(host->Count("Unsent requests Save success"), 0u) << host->Dump();
+  EXPECT_EQ(host->Count("Failed to save data to", norvo::NLogLevel::Error), 1u) << host->Dump();
+  EXPECT_EQ(host->Count("Not a directory", norvo::NLogLevel::Error), 1u) << host->Dump();
+  EXPECT_EQ(StoredUuids(), uuids);
+
+  std::filesystem::remove(folder / "data");
+  norvo::NorvoApp::Pause(false);
+  norvo::NorvoApp::Pause(true);
+  EXPECT_EQ(host->Count("Unsent requests Save success : 7 requests"), 1u) << host->Dump();
+  std::ifstream file(norvo::NDataPool::Instance().FilePath());
+  std::stringstream onDisk;
+  onDisk << file.rdbuf();
+  EXPECT_NE(onDisk.str().find(uuids.back()), std::string::npos);
 }
 
 TEST_F(LogSendServiceTest, LogsLeftAtQuitAreSentAfterTheNextStartWithTheSameUuids) {

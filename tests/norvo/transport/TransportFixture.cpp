@@ -24,7 +24,7 @@ TransportTest::~TransportTest() { norvo::NorvoTransport::Reset(); }
 void TransportTest::Boot() {
   host->SetSetting(norvo::settings::kCollectorEndpoint, server.Url(""));
   host->SetSetting(norvo::settings::kHttpCaFile, testing_support::HttpsFixture::CaFile().string());
-  host->SetSetting(norvo::settings::kQuitJoinMs, "5000");
+  host->SetSetting(norvo::settings::kQuitJoinMs.key, "5000");
   norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::BeforeSplash);
   norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::AfterFirstScene);
   norvo::NorvoTransport::Init();

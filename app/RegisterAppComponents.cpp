@@ -1,0 +1,44 @@
+// The game's component types: one line per subsystem, so a new subsystem is one more line.
+#include "app/RegisterAppComponents.h"
+
+#include "app/SandboxDemo.h"
+#include "engine/anim/AnimComponents.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/bt/BtComponents.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/input/KeyboardMover.h"
+#include "engine/nav/NavComponents.h"
+#include "engine/physics/RegisterPhysics.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/scene/LoadSceneOnStart.h"
+#include "engine/ui/RegisterUiComponents.h"
+#include "framework/RegisterFrameworkComponents.h"
+#include "framework/data/RegisterDataComponents.h"
+#include "framework/effects/RegisterEffectComponents.h"
+#include "framework/scene/RegisterSceneComponents.h"
+#include "game/combat/RegisterCombatComponents.h"
+#include "game/unit/RegisterUnitComponents.h"
+
+namespace vexa {
+
+void RegisterAppComponents() {
+  engine::RegisterRenderComponents();  // with the particle and light components
+  engine::RegisterAudioComponents();
+  engine::RegisterInputComponents();
+  engine::RegisterCameraComponents();
+  engine::RegisterUiComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterNavComponents();
+  engine::RegisterAnimComponents();
+  engine::RegisterBtComponents();
+  engine::RegisterSceneComponents();
+  Lumo::RegisterFrameworkComponents();
+  Lumo::RegisterDataComponents();
+  Lumo::RegisterServiceComponents();  // scene changes, toasts, popups, sound
+  Lumo::RegisterEffectComponents();
+  Lumo::RegisterUnitComponents();
+  Lumo::RegisterCombatComponents();
+  RegisterSandboxComponents();
+}
+
+}  // namespace vexa
