@@ -158,8 +158,9 @@ class World {
   void ProcessDestroyQueue();
   void RunStarts();
   void RebuildOrderIfNeeded();
+  /// Calls `call` for each started, active and enabled component of `list`, in list order.
   template <class F>
-  void ForEachLive(F&& call);
+  void ForEachLive(const std::vector<Handle<Component>>& list, F&& call);
   template <class F>
   void Guarded(const char* what, Component& c, F&& call);
 
@@ -182,8 +183,14 @@ class World {
   std::vector<std::unique_ptr<Node>> deadNodes;
   std::vector<std::unique_ptr<Component>> deadComponents;
   std::vector<Handle<Component>> startQueue;
+  // Every live component in depth-first scene order (kept scene first), and the same order cut
+  // down to the components whose type overrides the step, frame or after-frame call.
   std::vector<Handle<Component>> order;
+  std::vector<Handle<Component>> stepOrder;
+  std::vector<Handle<Component>> frameOrder;
+  std::vector<Handle<Component>> afterFrameOrder;
   uint64_t orderVersion = 0;
+  bool walking = false;  // a walk over one of the lists above is running
   uint64_t structureVersion = 1;
 
   struct AppEvent {
