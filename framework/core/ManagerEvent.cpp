@@ -14,10 +14,10 @@ void ManagerEvent::Register(Listeners& list, EventCMD cmd, EventCallback cal) {
   if (std::any_of(list.entries.begin(), list.entries.end(), same)) return;
   if (std::any_of(list.added.begin(), list.added.end(), same)) return;
   if (raiseDepth > 0) {
-    list.added.push_back(EventObject{cmd, std::move(cal)});
+    list.added.push_back(EventObject{cmd, false, std::move(cal)});
     pending = true;
   } else {
-    list.entries.push_back(EventObject{cmd, std::move(cal)});
+    list.entries.push_back(EventObject{cmd, false, std::move(cal)});
   }
 }
 
@@ -42,28 +42,27 @@ void ManagerEvent::Compact() {
   pending = false;
 }
 
-void ManagerEvent::Deliver(EventObject& e, EventCMD cmd, const EventArg& obj) {
-  if (e.removed) return;
-  // The owner is looked up once: a gone owner drops the listener (whatever its command), a live
-  // one is handed to the call.
-  engine::Object* owner = nullptr;
-  if (e.callBack.hasOwner) {
-    owner = e.callBack.owner.Get();
-    if (owner == nullptr) {
-      Drop(e);
-      return;
-    }
-  }
-  if (e.cmd == cmd) e.callBack.thunk(e.callBack, owner, obj);
-}
-
 void ManagerEvent::Raise(Listeners& list, EventCMD cmd, const EventArg& obj) {
+  auto deliver = [cmd, &obj](EventObject& e) {
+    if (e.removed) return;
+    // The owner is looked up once: a gone owner drops the listener (whatever its command), a
+    // live one is handed to the call.
+    engine::Object* owner = nullptr;
+    if (e.callBack.hasOwner) {
+      owner = e.callBack.owner.Get();
+      if (owner == nullptr) {
+        Drop(e);
+        return;
+      }
+    }
+    if (e.cmd == cmd) e.callBack.thunk(e.callBack, owner, obj);
+  };
   // `entries` keeps its length during a raise; listeners added by the calls are reached in
   // `added`, by index, as it grows.
   EventObject* entries = list.entries.data();
   const size_t count = list.entries.size();
-  for (size_t i = 0; i < count; ++i) Deliver(entries[i], cmd, obj);
-  for (size_t i = 0; i < list.added.size(); ++i) Deliver(list.added[i], cmd, obj);
+  for (size_t i = 0; i < count; ++i) deliver(entries[i]);
+  for (size_t i = 0; i < list.added.size(); ++i) deliver(list.added[i]);
 }
 
 void ManagerEvent::RaiseEvent(EventCMD cmd, const EventArg& obj) {

@@ -96,9 +96,9 @@ class EventCallback {
 /// One listener.
 struct EventObject {
   EventCMD cmd = EventCMD::EVENT_NONE;
-  EventCallback callBack;
   /// Removed during a raise: skipped from then on, and erased once the outermost raise ends.
   bool removed = false;
+  EventCallback callBack;
 };
 
 /// One deferred raise.
@@ -138,7 +138,6 @@ class ManagerEvent {
   };
   static void Register(Listeners& list, EventCMD cmd, EventCallback cal);
   static void Raise(Listeners& list, EventCMD cmd, const EventArg& obj);
-  static void Deliver(EventObject& e, EventCMD cmd, const EventArg& obj);
   static void Drop(EventObject& e);
   /// Outside a raise: erases flagged listeners and appends those added during the raise.
   static void Compact();
