@@ -43,11 +43,12 @@ class EventCallback {
   /// True for a listener whose owner has been destroyed.
   bool OwnerGone() const { return hasOwner && owner.Get() == nullptr; }
   bool SameAs(const EventCallback& other) const {
-    return hasOwner && other.hasOwner && owner == other.owner && methodType == other.methodType &&
+    return hasOwner && other.hasOwner && owner == other.owner && *methodType == *other.methodType &&
            std::memcmp(method, other.method, sizeof(method)) == 0;
   }
   /// Calls the listener unless its owner is gone.
   void operator()(const EventArg& arg) const {
+    if (thunk == nullptr) throw std::bad_function_call();
     engine::Object* o = owner.Get();
     if (hasOwner && o == nullptr) return;
     thunk(*this, o, arg);
