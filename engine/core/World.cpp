@@ -395,6 +395,8 @@ void World::ProcessDestroyQueue() {
 }
 
 void World::FlushDestroyed() {
+  // The walk running now may still hold the destroyed; the end of the frame releases them.
+  if (walking) return;
   // Destroying a node may run destructors that destroy more; loop until nothing is left.
   while (!deadNodes.empty() || !deadComponents.empty()) {
     auto nodes = std::move(deadNodes);
@@ -419,16 +421,21 @@ void World::RebuildOrderIfNeeded() {
   frameOrder.clear();
   afterFrameOrder.clear();
   for (const Handle<Component>& h : order) {
-    const uint8_t calls = h.Get()->overriddenCalls;
-    if (calls & ComponentCall::Step) stepOrder.push_back(h);
-    if (calls & ComponentCall::Frame) frameOrder.push_back(h);
-    if (calls & ComponentCall::AfterFrame) afterFrameOrder.push_back(h);
+    Component* c = h.Get();
+    if (c->overriddenCalls & ComponentCall::Step) stepOrder.push_back(c);
+    if (c->overriddenCalls & ComponentCall::Frame) frameOrder.push_back(c);
+    if (c->overriddenCalls & ComponentCall::AfterFrame) afterFrameOrder.push_back(c);
   }
   orderVersion = structureVersion;
 }
 
-template <class F>
-void World::ForEachLive(const std::vector<Handle<Component>>& list, F&& call) {
+namespace {
+Component* LiveOrNull(const Handle<Component>& h) { return h.Get(); }
+Component* LiveOrNull(Component* c) { return c->IsAlive() ? c : nullptr; }
+}  // namespace
+
+template <class Entry, class F>
+void World::ForEachLive(const std::vector<Entry>& list, F&& call) {
   // The lists are rebuilt only between walks, so this one stays put while the callbacks run.
   // Entries added during the walk wait for the next walk; destroyed ones read as null.
   struct WalkScope {
@@ -436,10 +443,10 @@ void World::ForEachLive(const std::vector<Handle<Component>>& list, F&& call) {
     explicit WalkScope(bool& f) : flag(f) { flag = true; }
     ~WalkScope() { flag = false; }
   } scope(walking);
-  const Handle<Component>* entries = list.data();
+  const Entry* entries = list.data();
   const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = entries[i].Get();
+    Component* c = LiveOrNull(entries[i]);
     if (c == nullptr || !c->started || !c->enabled || !c->nodeActive) continue;
     call(*c);
   }
