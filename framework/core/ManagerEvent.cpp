@@ -62,6 +62,7 @@ void ManagerEvent::Raise(Listeners& list, EventCMD cmd, const EventArg& obj) {
   EventObject* entries = list.entries.data();
   const size_t count = list.entries.size();
   for (size_t i = 0; i < count; ++i) deliver(entries[i]);
+  if (list.added.empty()) return;
   for (size_t i = 0; i < list.added.size(); ++i) deliver(list.added[i]);
 }
 
@@ -75,8 +76,7 @@ void ManagerEvent::RaiseEvent(EventCMD cmd, const EventArg& obj) {
     Compact();
     throw;
   }
-  --raiseDepth;
-  Compact();
+  if (--raiseDepth == 0 && pending) Compact();
 }
 
 void ManagerEvent::RaiseEventNextFrame(EventCMD cmd, EventArg obj) {
