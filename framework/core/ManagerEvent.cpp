@@ -69,8 +69,9 @@ void ManagerEvent::Raise(Listeners& list, EventCMD cmd, const EventArg& obj) {
 void ManagerEvent::RaiseEvent(EventCMD cmd, const EventArg& obj) {
   ++raiseDepth;
   try {
-    Raise(listEvent, cmd, obj);
-    Raise(listEventCore, cmd, obj);
+    for (Listeners* list : {&listEvent, &listEventCore}) {
+      if (!list->entries.empty() || !list->added.empty()) Raise(*list, cmd, obj);
+    }
   } catch (...) {
     --raiseDepth;
     Compact();
