@@ -47,13 +47,10 @@ void ManagerEvent::Raise(Listeners& list, EventCMD cmd, const EventArg& obj) {
     if (e.removed) return;
     // The owner is looked up once: a gone owner drops the listener (whatever its command), a
     // live one is handed to the call.
-    engine::Object* owner = nullptr;
-    if (e.callBack.hasOwner) {
-      owner = e.callBack.owner.Get();
-      if (owner == nullptr) {
-        Drop(e);
-        return;
-      }
+    engine::Object* owner = e.callBack.owner.Get();
+    if (owner == nullptr && e.callBack.hasOwner) {
+      Drop(e);
+      return;
     }
     if (e.cmd == cmd) e.callBack.thunk(e.callBack, owner, obj);
   };
@@ -69,9 +66,8 @@ void ManagerEvent::Raise(Listeners& list, EventCMD cmd, const EventArg& obj) {
 void ManagerEvent::RaiseEvent(EventCMD cmd, const EventArg& obj) {
   ++raiseDepth;
   try {
-    for (Listeners* list : {&listEvent, &listEventCore}) {
-      if (!list->entries.empty() || !list->added.empty()) Raise(*list, cmd, obj);
-    }
+    Raise(listEvent, cmd, obj);
+    if (!listEventCore.entries.empty() || !listEventCore.added.empty()) Raise(listEventCore, cmd, obj);
   } catch (...) {
     --raiseDepth;
     Compact();
