@@ -125,3 +125,28 @@ TEST(ComponentCallsTest, EachWalkVisitsItsComponentsInComponentThenDepthFirstOrd
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys the next component on its node at once and asks for the memory back, mid-walk.
+struct Remover : Named {
+  void OnFrame() override {
+    Record("frame");
+    GetWorld().DestroyImmediate(GetNode().Components().back().get());
+    GetWorld().FlushDestroyed();
+  }
+};
+
+TEST(ComponentCallsTest, AComponentDestroyedDuringAWalkIsSkippedAndReleasedAtTheEndOfTheFrame) {
+  walked.clear();
+  HeadlessWorld world;
+  Node* n = world->CreateNode("n");
+  Add<Remover>(n, "remover");
+  engine::Handle<FrameOnly> victim(Add<FrameOnly>(n, "victim"));
+  world.Step(1, 0.01);
+  EXPECT_EQ(walked, (std::vector<std::string>{"remover.frame"}));
+  EXPECT_FALSE(victim);
+  EXPECT_EQ(n->Components().size(), 1u);
+}
+
+}  // namespace
