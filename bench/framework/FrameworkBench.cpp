@@ -1,11 +1,12 @@
-// Costs of the event bus beside a plain loop, the timer pump, and one frame of many components.
+// Costs of the event bus beside a plain loop, the timer pump, and one frame of many components;
+// the bus and the frame are also timed beside their floors in alternating rounds.
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "bench/support/Ratios.h"
+#include "bench/support/FloorRows.h"
 #include "engine/core/World.h"
 #include "framework/core/ManagerEvent.h"
 #include "framework/core/ManagerGame.h"
@@ -61,7 +62,8 @@ void BM_PumpThousandTimers(benchmark::State& state) {
 BENCHMARK(BM_PumpThousandTimers);
 
 struct Empty : engine::Component {
-  void OnFrame() override {}
+  int frames = 0;
+  void OnFrame() override { ++frames; }
 };
 
 void BM_FrameOfTenThousandComponents(benchmark::State& state) {
@@ -76,12 +78,104 @@ void BM_FrameOfTenThousandComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfTenThousandComponents);
 
+// Floors. A round runs enough repetitions for about 20 ms of work on its side.
+constexpr double kRoundSeconds = 0.02;
+
+/// Listeners on the bus, and the floor's plain functions calling the same methods on the same
+/// objects. The bus is global, so each row installs its own listeners before its rounds.
+struct Bus {
+  explicit Bus(int count) {
+    for (int i = 0; i < count; ++i) {
+      auto* c = world.CreateNode("l")->AddComponent<Counter>();
+      counters.push_back(c);
+      plain.emplace_back([c](const Lumo::EventArg& arg) { c->OnEvent(arg); });
+    }
+  }
+  void Install() {
+    if (installed == this) return;
+    Lumo::ManagerGame::Clear();
+    for (Counter* c : counters) {
+      Lumo::ManagerEvent::RegEvent(Lumo::EventCMD::EVENT_CHECK_POINT, Lumo::EventCallback::Of(c, &Counter::OnEvent));
+    }
+    installed = this;
+  }
+  ~Bus() {
+    if (installed == this) Lumo::ManagerGame::Clear();
+  }
+  static inline Bus* installed = nullptr;
+  engine::World world;
+  std::vector<Counter*> counters;
+  std::vector<std::function<void(const Lumo::EventArg&)>> plain;
+};
+
+bench_support::FloorRow RaiseRow(int listeners) {
+  auto bus = std::make_shared<Bus>(listeners);
+  auto raise = [] { Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_CHECK_POINT); };
+  auto loop = [bus] {
+    const Lumo::EventArg arg;
+    for (auto& f : bus->plain) f(arg);
+    benchmark::ClobberMemory();
+  };
+  const long reps = bench_support::RepeatsFor(kRoundSeconds, loop);
+  bench_support::FloorRow row;
+  row.name = "event raise, " + std::to_string(listeners) + " listeners";
+  row.unit = "ns";
+  row.target = 2.0;
+  row.now = [bus, raise, reps, listeners] {
+    bus->Install();
+    return bench_support::NanosPerOp(reps * listeners, [&] {
+      for (long i = 0; i < reps; ++i) raise();
+    });
+  };
+  row.floor = [bus, loop, reps, listeners] {
+    return bench_support::NanosPerOp(reps * listeners, [&] {
+      for (long i = 0; i < reps; ++i) loop();
+    });
+  };
+  return row;
+}
+
+/// 10,000 components under 100 parents that only override the frame call; the floor calls
+/// OnFrame on the same objects through the base class.
+struct FrameScene {
+  FrameScene() {
+    for (int i = 0; i < 100; ++i) {
+      engine::Node* parent = world.CreateNode("p");
+      for (int j = 0; j < 100; ++j) components.push_back(world.CreateNode("c", parent)->AddComponent<Empty>());
+    }
+    world.Tick(1.0 / 60);
+  }
+  engine::World world;
+  std::vector<engine::Component*> components;
+};
+
+bench_support::FloorRow FrameRow() {
+  auto scene = std::make_shared<FrameScene>();
+  auto loop = [scene] {
+    for (engine::Component* c : scene->components) c->OnFrame();
+    benchmark::ClobberMemory();
+  };
+  const long reps = bench_support::RepeatsFor(kRoundSeconds, loop);
+  bench_support::FloorRow row;
+  row.name = "one frame, 10,000 frame-only components";
+  row.unit = "us";
+  row.target = 2.0;
+  row.scale = 1000.0;
+  row.now = [scene, reps] {
+    return bench_support::NanosPerOp(reps, [&] {
+      for (long i = 0; i < reps; ++i) scene->world.Tick(1.0 / 60);
+    });
+  };
+  row.floor = [loop, reps] {
+    return bench_support::NanosPerOp(reps, [&] {
+      for (long i = 0; i < reps; ++i) loop();
+    });
+  };
+  return row;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_support::RunAndPrintRatios(argc, argv, {
-      {"BM_RaiseEvent/10", "BM_PlainFunctionLoop/10"},
-      {"BM_RaiseEvent/100", "BM_PlainFunctionLoop/100"},
-      {"BM_RaiseEvent/1000", "BM_PlainFunctionLoop/1000"},
-  });
+  return bench_support::RunWithFloorRows(argc, argv, {FrameRow(), RaiseRow(10), RaiseRow(100), RaiseRow(1000)});
 }

@@ -1,9 +1,12 @@
-// Physics costs: stepping 200 dynamic bodies, and ray casts and sphere overlaps among 500 colliders.
+// Physics costs: stepping 200 dynamic bodies (beside the same scene in bare Bullet), and ray casts
+// and sphere overlaps among 500 colliders.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -13,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "bench/support/FloorRows.h"
 
 using namespace engine;
 
@@ -31,30 +35,134 @@ Node* AddBox(World& world, const Vec3& pos, const Vec3& size) {
   return n;
 }
 
-// 200 boxes and spheres falling onto a floor and into each other.
-void BM_Step200DynamicBodies(benchmark::State& state) {
-  World world;
-  AddBox(world, {0, -0.5f, 0}, {60, 1, 60});
+// 200 boxes and spheres falling onto a floor and into each other; `place(i, position, isBox)`
+// is called for each body in turn, so both sides build the same scene.
+template <class F>
+void PlaceBodies(F&& place) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> spread(-10, 10);
   for (int i = 0; i < 200; ++i) {
-    Node* n = world.CreateNode("Body");
-    n->SetPosition({spread(rng), 1 + float(i) * 0.1f, spread(rng)});
-    if (i % 2 == 0) {
+    const float x = spread(rng);
+    const float z = spread(rng);
+    place(Vec3(x, 1 + float(i) * 0.1f, z), i % 2 == 0);
+  }
+}
+
+std::unique_ptr<World> PileScene() {
+  auto world = std::make_unique<World>();
+  AddBox(*world, {0, -0.5f, 0}, {60, 1, 60});
+  PlaceBodies([&](const Vec3& pos, bool isBox) {
+    Node* n = world->CreateNode("Body");
+    n->SetPosition(pos);
+    if (isBox) {
       n->AddComponent<BoxCollider>()->size = Vec3(0.8f);
     } else {
       n->AddComponent<SphereCollider>()->radius = 0.4f;
     }
     n->AddComponent<Rigidbody>();
-  }
-  auto& physics = world.GetSystem<PhysicsWorld>();
-  // Let the pile settle part way so the steps measured have contacts.
-  for (int i = 0; i < 50; ++i) physics.OnFixedStep(world);
-  for (auto _ : state) physics.OnFixedStep(world);
+  });
+  return world;
+}
+
+// Steps run before timing, so the steps measured have a pile with contacts.
+constexpr int kSettleSteps = 50;
+constexpr int kTimedSteps = 20;
+constexpr float kStep = 0.02f;
+
+void BM_Step200DynamicBodies(benchmark::State& state) {
+  auto world = PileScene();
+  auto& physics = world->GetSystem<PhysicsWorld>();
+  for (int i = 0; i < kSettleSteps; ++i) physics.OnFixedStep(*world);
+  for (auto _ : state) physics.OnFixedStep(*world);
   state.SetItemsProcessed(state.iterations());
   state.counters["seconds_per_step"] = PerOperation(1);
 }
 BENCHMARK(BM_Step200DynamicBodies)->Unit(benchmark::kMicrosecond);
+
+/// The floor: the same pile in Bullet used directly, with the same world parts, shapes, masses,
+/// friction, sleep thresholds and drag, and every moving body's pose read back after the step.
+class BarePile {
+ public:
+  BarePile()
+      : dispatcher(&config),
+        world(&dispatcher, &broadphase, &solver, &config),
+        floorShape(btVector3(30, 0.5f, 30)),
+        boxShape(btVector3(0.4f, 0.4f, 0.4f)),
+        sphereShape(0.4f) {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    floor.setCollisionShape(&floorShape);
+    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    floor.setCollisionFlags(floor.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+    floor.setFriction(0.6f);
+    world.addCollisionObject(&floor, btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+    PlaceBodies([&](const Vec3& pos, bool isBox) {
+      btCollisionShape* shape = isBox ? static_cast<btCollisionShape*>(&boxShape) : &sphereShape;
+      btVector3 inertia(0, 0, 0);
+      shape->calculateLocalInertia(1, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, inertia);
+      info.m_startWorldTransform.setOrigin(btVector3(pos.x, pos.y, pos.z));
+      info.m_friction = 0.6f;
+      info.m_linearSleepingThreshold = 0.05f;
+      info.m_angularSleepingThreshold = 0.05f;
+      bodies.push_back(std::make_unique<btRigidBody>(info));
+      world.addRigidBody(bodies.back().get());
+    });
+    poses.resize(bodies.size());
+  }
+  ~BarePile() {
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    world.removeCollisionObject(&floor);
+  }
+  void Step() {
+    world.stepSimulation(kStep, 0, kStep);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      btRigidBody& rb = *bodies[i];
+      if (!rb.isActive()) continue;
+      rb.setAngularVelocity(rb.getAngularVelocity() / (1.0f + 0.05f * kStep));
+      poses[i] = rb.getWorldTransform();
+    }
+  }
+
+ private:
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  btBoxShape floorShape;
+  btBoxShape boxShape;
+  btSphereShape sphereShape;
+  btCollisionObject floor;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<btTransform> poses;
+};
+
+void BM_Step200BareBullet(benchmark::State& state) {
+  BarePile pile;
+  for (int i = 0; i < kSettleSteps; ++i) pile.Step();
+  for (auto _ : state) pile.Step();
+  state.counters["seconds_per_step"] = PerOperation(1);
+}
+BENCHMARK(BM_Step200BareBullet)->Unit(benchmark::kMicrosecond);
+
+// One round of each side: a fresh pile settled, then the same steps timed, so every round
+// measures the same stretch of the simulation.
+double EngineStepRound() {
+  auto world = PileScene();
+  auto& physics = world->GetSystem<PhysicsWorld>();
+  for (int i = 0; i < kSettleSteps; ++i) physics.OnFixedStep(*world);
+  return bench_support::NanosPerOp(kTimedSteps, [&] {
+    for (int i = 0; i < kTimedSteps; ++i) physics.OnFixedStep(*world);
+  });
+}
+
+double BareStepRound() {
+  BarePile pile;
+  for (int i = 0; i < kSettleSteps; ++i) pile.Step();
+  return bench_support::NanosPerOp(kTimedSteps, [&] {
+    for (int i = 0; i < kTimedSteps; ++i) pile.Step();
+  });
+}
 
 // 500 static colliders of three kinds on a 50 x 50 area, with a few layers.
 std::unique_ptr<World> FiveHundredColliders() {
@@ -124,3 +232,9 @@ void BM_10000SphereOverlaps(benchmark::State& state) {
 BENCHMARK(BM_10000SphereOverlaps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench_support::RunWithFloorRows(
+      argc, argv,
+      {{"physics step, 200 dynamic bodies", "us", 1.2, EngineStepRound, BareStepRound, 1000.0}});
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ComponentCalls.h"
 #include "engine/core/Node.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -29,6 +30,9 @@ class Component : public Object {
   /// Enabled and on a node that is active in the hierarchy: the component gets frame calls.
   bool IsActiveAndEnabled() const { return enabled && node != nullptr && node->ActiveInHierarchy(); }
   bool IsDestroyPending() const { return destroyPending; }
+  /// The ComponentCall bits of the calls this component's type overrides (all of them when the
+  /// type was not known as it was added).
+  uint8_t OverriddenCalls() const { return overriddenCalls; }
 
   // Shortcuts to the node.
   template <class T>
@@ -76,13 +80,19 @@ class Component : public Object {
   friend class World;
   friend class RoutineScheduler;
   friend class SceneBuilder;
+  friend class ComponentRegistry;
   Node* node = nullptr;
+  uint8_t overriddenCalls = ComponentCall::All;
+  bool overriddenCallsKnown = false;
   bool enabled = true;
   bool created = false;
   bool activated = false;
   bool started = false;
   bool startQueued = false;
   bool destroyPending = false;
+  // A copy of the node's active-in-hierarchy flag, kept by the node, so the frame walks do not
+  // have to read every node.
+  bool nodeActive = false;
   int routineCount = 0;
 };
 

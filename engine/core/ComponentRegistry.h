@@ -30,6 +30,8 @@ struct ComponentType {
   std::type_index type = std::type_index(typeid(void));
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  /// The ComponentCall bits of the calls the type overrides.
+  uint8_t calls = ComponentCall::All;
   const FieldInfo* FindField(std::string_view fieldName) const;
 };
 
@@ -66,7 +68,13 @@ class ComponentRegistry {
     auto type = std::make_unique<ComponentType>();
     type->name = name;
     type->type = std::type_index(typeid(T));
-    type->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    type->calls = CallsOverriddenBy<T>();
+    type->create = [] {
+      auto component = std::make_unique<T>();
+      component->overriddenCalls = CallsOverriddenBy<T>();
+      component->overriddenCallsKnown = true;
+      return std::unique_ptr<Component>(std::move(component));
+    };
     ComponentType& ref = Insert(std::move(type));
     return TypeBuilder<T>(ref);
   }

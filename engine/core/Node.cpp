@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -134,12 +135,29 @@ std::string Node::Path() const {
 
 Component* Node::AttachComponent(std::unique_ptr<Component> component) {
   VEXA_ASSERT(component != nullptr, "AttachComponent needs a component");
+  uint8_t calls = component->overriddenCalls;
+  if (!component->overriddenCallsKnown) {
+    const ComponentType* type = ComponentRegistry::Global().Find(std::type_index(typeid(*component)));
+    calls = type != nullptr ? type->calls : ComponentCall::All;
+  }
+  return Attach(std::move(component), calls);
+}
+
+Component* Node::Attach(std::unique_ptr<Component> component, uint8_t calls) {
   VEXA_ASSERT(component->node == nullptr, "a component belongs to one node only");
+  component->overriddenCalls = calls;
+  component->overriddenCallsKnown = true;
   component->node = this;
+  component->nodeActive = activeInHierarchy;
   Component* raw = component.get();
   components.push_back(std::move(component));
   world->OnComponentAttached(*raw);
   return raw;
+}
+
+void Node::SetActiveInHierarchy(bool value) {
+  activeInHierarchy = value;
+  for (const auto& c : components) c->nodeActive = value;
 }
 
 void Node::Destroy() { world->Destroy(this); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Assert.h"
+#include "engine/core/ComponentCalls.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
@@ -102,9 +103,11 @@ class Node final : public Object {
   T* AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    AttachComponent(std::move(component));
+    Attach(std::move(component), CallsOverriddenBy<T>());
     return raw;
   }
+  /// Adds a component made elsewhere. Its calls are looked up by its type in the registry; a
+  /// type the registry does not know gets every call.
   Component* AttachComponent(std::unique_ptr<Component> component);
   const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
@@ -160,6 +163,9 @@ class Node final : public Object {
   Node(World& world, Scene* scene, std::string name);
 
   static bool IsLiveComponent(const Component* c);
+  Component* Attach(std::unique_ptr<Component> component, uint8_t calls);
+  /// Sets the active-in-hierarchy flag and the copy of it each component keeps.
+  void SetActiveInHierarchy(bool value);
   void MarkWorldDirty();
   void UpdateWorldMatrix() const;
   void SetSceneRecursive(Scene* newScene);

@@ -3,14 +3,35 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
 class Object;
 
 namespace detail {
-/// Main thread only: slot table behind handles (index plus generation).
-Object* LookupObject(uint32_t slot, uint32_t generation);
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+
+/// The slot table behind handles: a slot's generation changes when its object goes. Constant
+/// initialised, so it exists before any object and outlives every object made at run time.
+struct ObjectTable {
+  std::vector<ObjectSlot> slots;
+  std::vector<uint32_t> freeSlots;
+  uint64_t nextId = 1;
+};
+inline constinit ObjectTable objectTable;
+
+/// Main thread only: the object in a slot while it still has this generation, else null.
+/// Inline because every handle read goes through it.
+inline Object* LookupObject(uint32_t slot, uint32_t generation) {
+  const std::vector<ObjectSlot>& slots = objectTable.slots;
+  if (slot >= slots.size()) return nullptr;
+  const ObjectSlot& s = slots[slot];
+  return s.generation == generation ? s.object : nullptr;
+}
 }  // namespace detail
 
 class Object {
@@ -56,7 +77,9 @@ class Handle {
 
   T* Get() const {
     if (generation == 0) return nullptr;
-    return static_cast<T*>(detail::LookupObject(slot, generation));
+    // A set handle holds a slot that existed, and the table never shrinks: no bounds check.
+    const detail::ObjectSlot& s = detail::objectTable.slots[slot];
+    return s.generation == generation ? static_cast<T*>(s.object) : nullptr;
   }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }

@@ -109,6 +109,7 @@ class SceneBuilder {
     }
     std::unique_ptr<Component> component = type->create();
     component->node = &node;
+    component->nodeActive = node.ActiveInHierarchy();
     Component& c = *component;
     node.components.push_back(std::move(component));
     for (auto it = cd.begin(); it != cd.end(); ++it) {

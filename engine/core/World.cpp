@@ -229,7 +229,7 @@ std::vector<Handle<Node>> World::RefreshActiveFlags(Node& root, bool to) {
     const bool live = n->scene != nullptr && n->scene->live;
     const bool active = ComputeActive(*n, live, n->destroyPending);
     if (active == to && n->activeInHierarchy != to) changed.push_back(h);
-    n->activeInHierarchy = active;
+    n->SetActiveInHierarchy(active);
   }
   return changed;
 }
@@ -281,7 +281,7 @@ void World::OnNodeReparented(Node& node, bool wasActive) {
   if (now) {
     ActivateSubtree(node);
   } else {
-    node.activeInHierarchy = true;
+    node.SetActiveInHierarchy(true);
     DeactivateSubtree(node);
   }
 }
@@ -395,6 +395,8 @@ void World::ProcessDestroyQueue() {
 }
 
 void World::FlushDestroyed() {
+  // The walk running now may still hold the destroyed; the end of the frame releases them.
+  if (walking) return;
   // Destroying a node may run destructors that destroy more; loop until nothing is left.
   while (!deadNodes.empty() || !deadComponents.empty()) {
     auto nodes = std::move(deadNodes);
@@ -408,23 +410,44 @@ void World::FlushDestroyed() {
 
 void World::RebuildOrderIfNeeded() {
   if (orderVersion == structureVersion) return;
+  VEXA_ASSERT(!walking, "the call lists cannot be rebuilt during a walk over them");
   order.clear();
   for (const Scene* s : {keptScene.get(), activeScene.get()}) {
     for (const auto& root : s->roots) {
       if (root->IsAlive()) CollectComponents(*root, order);
     }
   }
+  stepOrder.clear();
+  frameOrder.clear();
+  afterFrameOrder.clear();
+  for (const Handle<Component>& h : order) {
+    Component* c = h.Get();
+    if (c->overriddenCalls & ComponentCall::Step) stepOrder.push_back(c);
+    if (c->overriddenCalls & ComponentCall::Frame) frameOrder.push_back(c);
+    if (c->overriddenCalls & ComponentCall::AfterFrame) afterFrameOrder.push_back(c);
+  }
   orderVersion = structureVersion;
 }
 
-template <class F>
-void World::ForEachLive(F&& call) {
-  RebuildOrderIfNeeded();
+namespace {
+Component* LiveOrNull(const Handle<Component>& h) { return h.Get(); }
+Component* LiveOrNull(Component* c) { return c->IsAlive() ? c : nullptr; }
+}  // namespace
+
+template <class Entry, class F>
+void World::ForEachLive(const std::vector<Entry>& list, F&& call) {
+  // The lists are rebuilt only between walks, so this one stays put while the callbacks run.
   // Entries added during the walk wait for the next walk; destroyed ones read as null.
-  const size_t count = order.size();
-  for (size_t i = 0; i < count && i < order.size(); ++i) {
-    Component* c = order[i].Get();
-    if (c == nullptr || !c->started || !c->IsActiveAndEnabled()) continue;
+  struct WalkScope {
+    bool& flag;
+    explicit WalkScope(bool& f) : flag(f) { flag = true; }
+    ~WalkScope() { flag = false; }
+  } scope(walking);
+  const Entry* entries = list.data();
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = LiveOrNull(entries[i]);
+    if (c == nullptr || !c->started || !c->enabled || !c->nodeActive) continue;
     call(*c);
   }
 }
@@ -465,7 +488,8 @@ void World::Tick(double realDeltaTime) {
         s->OnAppFocus(*this, e.value);
       }
     }
-    ForEachLive([&](Component& c) {
+    RebuildOrderIfNeeded();
+    ForEachLive(order, [&](Component& c) {
       if (e.kind == AppEvent::Kind::Pause) {
         Guarded("OnPause", c, [&] { c.OnPause(e.value); });
       } else {
@@ -486,7 +510,8 @@ void World::Tick(double realDeltaTime) {
     time.inFixedStep = true;
     time.deltaTime = fixed;
     RunStarts();
-    ForEachLive([&](Component& c) { Guarded("OnStep", c, [&] { c.OnStep(); }); });
+    RebuildOrderIfNeeded();
+    ForEachLive(stepOrder, [&](Component& c) { Guarded("OnStep", c, [&] { c.OnStep(); }); });
     for (System* s : SystemsSnapshot()) s->OnFixedStep(*this);
     routines.Resume(RoutineScheduler::Pass::FixedStep);
     time.inFixedStep = false;
@@ -497,12 +522,14 @@ void World::Tick(double realDeltaTime) {
 
   // 3. Frame calls, then routines, then animation.
   RunStarts();
-  ForEachLive([&](Component& c) { Guarded("OnFrame", c, [&] { c.OnFrame(); }); });
+  RebuildOrderIfNeeded();
+  ForEachLive(frameOrder, [&](Component& c) { Guarded("OnFrame", c, [&] { c.OnFrame(); }); });
   routines.Resume(RoutineScheduler::Pass::Frame);
   for (System* s : SystemsSnapshot()) s->OnFrame(*this);
 
   // 4. After-frame calls, drawing, end-of-frame routines, destroys.
-  ForEachLive([&](Component& c) { Guarded("OnAfterFrame", c, [&] { c.OnAfterFrame(); }); });
+  RebuildOrderIfNeeded();
+  ForEachLive(afterFrameOrder, [&](Component& c) { Guarded("OnAfterFrame", c, [&] { c.OnAfterFrame(); }); });
   for (System* s : SystemsSnapshot()) s->OnRender(*this);
   routines.Resume(RoutineScheduler::Pass::EndOfFrame);
   ProcessDestroyQueue();

@@ -158,8 +158,9 @@ class World {
   void ProcessDestroyQueue();
   void RunStarts();
   void RebuildOrderIfNeeded();
-  template <class F>
-  void ForEachLive(F&& call);
+  /// Calls `call` for each live, started, active and enabled component of `list`, in list order.
+  template <class Entry, class F>
+  void ForEachLive(const std::vector<Entry>& list, F&& call);
   template <class F>
   void Guarded(const char* what, Component& c, F&& call);
 
@@ -182,8 +183,18 @@ class World {
   std::vector<std::unique_ptr<Node>> deadNodes;
   std::vector<std::unique_ptr<Component>> deadComponents;
   std::vector<Handle<Component>> startQueue;
+  // Every live component in depth-first scene order (kept scene first), and the same order cut
+  // down to the components whose type overrides the step, frame or after-frame call. The cut
+  // lists hold plain pointers, so a walk reads only the components: every release of a
+  // component's memory follows a structure change, which rebuilds them before the next walk, and
+  // none happens during a walk (FlushDestroyed waits), so a walk finds each one at least dead
+  // but never freed.
   std::vector<Handle<Component>> order;
+  std::vector<Component*> stepOrder;
+  std::vector<Component*> frameOrder;
+  std::vector<Component*> afterFrameOrder;
   uint64_t orderVersion = 0;
+  bool walking = false;  // a walk over one of the lists above is running
   uint64_t structureVersion = 1;
 
   struct AppEvent {

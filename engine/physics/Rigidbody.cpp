@@ -37,6 +37,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& v) {
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+  hasPending = true;
   switch (mode) {
     case ForceMode::Force:
       pendingForce += force;
@@ -54,6 +55,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
+  hasPending = true;
   switch (mode) {
     case ForceMode::Force:
       pendingTorque += torque;

@@ -102,6 +102,7 @@ class Rigidbody : public Component, public BodySettings {
   Vec3 pendingAngularAcceleration{0.0f};
   Vec3 pendingAngularImpulse{0.0f};
   Vec3 pendingAngularVelocityChange{0.0f};
+  bool hasPending = false;  // something above is not zero
   bool sleepRequested = false;
 };
 

@@ -1,10 +1,11 @@
 // The event bus: commands delivered synchronously to listeners in registration order.
 #pragma once
 
+#include <cstring>
+#include <deque>
 #include <functional>
-#include <memory>
-#include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -26,57 +27,78 @@ class EventCallback {
     } else {
       call = [f = std::forward<F>(fn)](const EventArg&) mutable { f(); };
     }
+    if (call) thunk = &CallPlain;
   }
 
   template <class T>
   static EventCallback Of(T* owner, void (T::*method)(const EventArg&)) {
-    EventCallback cb;
-    cb.owner = owner;
-    cb.hasOwner = true;
-    cb.methodKey = KeyOf(method);
-    engine::Handle<T> h(owner);
-    cb.call = [h, method](const EventArg& arg) {
-      if (T* o = h.Get()) (o->*method)(arg);
-    };
-    return cb;
+    return OfMethod(owner, method);
   }
   template <class T>
   static EventCallback Of(T* owner, void (T::*method)()) {
-    EventCallback cb;
-    cb.owner = owner;
-    cb.hasOwner = true;
-    cb.methodKey = KeyOf(method);
-    engine::Handle<T> h(owner);
-    cb.call = [h, method](const EventArg&) {
-      if (T* o = h.Get()) (o->*method)();
-    };
-    return cb;
+    return OfMethod(owner, method);
   }
 
-  bool IsNull() const { return !call; }
+  bool IsNull() const { return thunk == nullptr; }
   /// True for a listener whose owner has been destroyed.
   bool OwnerGone() const { return hasOwner && owner.Get() == nullptr; }
   bool SameAs(const EventCallback& other) const {
-    return hasOwner && other.hasOwner && owner == other.owner && methodKey == other.methodKey;
+    return hasOwner && other.hasOwner && owner == other.owner && *methodType == *other.methodType &&
+           std::memcmp(method, other.method, sizeof(method)) == 0;
   }
-  void operator()(const EventArg& arg) const { call(arg); }
+  /// Calls the listener unless its owner is gone.
+  void operator()(const EventArg& arg) const {
+    if (thunk == nullptr) throw std::bad_function_call();
+    engine::Object* o = owner.Get();
+    if (hasOwner && o == nullptr) return;
+    thunk(*this, o, arg);
+  }
 
  private:
-  template <class M>
-  static std::string KeyOf(M method) {
-    std::string key(typeid(M).name());
-    key.append(reinterpret_cast<const char*>(&method), sizeof(method));
-    return key;
+  friend class ManagerEvent;
+  using Thunk = void (*)(const EventCallback&, engine::Object* owner, const EventArg& arg);
+  /// The stored bytes of a method pointer: two words for every class in this ABI.
+  using MethodBytes = unsigned char[2 * sizeof(void*)];
+
+  template <class T, class M>
+  static EventCallback OfMethod(T* owner, M method) {
+    static_assert(sizeof(M) <= sizeof(MethodBytes), "a method pointer does not fit the listener");
+    EventCallback cb;
+    cb.owner = owner;
+    cb.hasOwner = true;
+    cb.methodType = &typeid(M);
+    std::memcpy(cb.method, &method, sizeof(M));
+    cb.thunk = &CallMethod<T, M>;
+    return cb;
   }
-  std::function<void(const EventArg&)> call;
+  // The owner is checked by the caller, once.
+  template <class T, class M>
+  static void CallMethod(const EventCallback& cb, engine::Object* owner, const EventArg& arg) {
+    M m;
+    std::memcpy(&m, cb.method, sizeof(M));
+    T* o = static_cast<T*>(owner);
+    if constexpr (std::is_invocable_v<M, T*, const EventArg&>) {
+      (o->*m)(arg);
+    } else {
+      (o->*m)();
+    }
+  }
+  static void CallPlain(const EventCallback& cb, engine::Object*, const EventArg& arg) { cb.call(arg); }
+
+  // What the walk reads first, then what only plain functions and comparisons need.
   engine::Handle<engine::Object> owner;
+  Thunk thunk = nullptr;
+  MethodBytes method{};
   bool hasOwner = false;
-  std::string methodKey;
+  const std::type_info* methodType = nullptr;
+  std::function<void(const EventArg&)> call;
 };
 
 /// One listener.
 struct EventObject {
   EventCMD cmd = EventCMD::EVENT_NONE;
+  /// Removed during a raise: skipped from then on, and erased once the outermost raise ends.
+  bool removed = false;
   EventCallback callBack;
 };
 
@@ -102,20 +124,28 @@ class ManagerEvent {
   /// Forgets every scene listener; permanent ones stay.
   static void ClearEvent();
 
-  using List = std::vector<std::unique_ptr<EventObject>>;
-  static const List& ListEvent() { return listEvent; }
-  static const List& ListEventCore() { return listEventCore; }
+  /// The listeners in registration order, as they stand outside a raise.
+  using List = std::vector<EventObject>;
+  static const List& ListEvent() { return listEvent.entries; }
+  static const List& ListEventCore() { return listEventCore.entries; }
 
  private:
-  static void Register(List& list, EventCMD cmd, EventCallback cal);
-  static void Raise(List& list, EventCMD cmd, const EventArg& obj);
-  static void Drop(List& list, size_t index);
-  static inline List listEvent;
-  static inline List listEventCore;
-  // Listeners removed while a raise runs stay alive here until the outermost raise ends,
-  // so a callback that removes itself is not destroyed under its own feet.
-  static inline List removedDuringRaise;
+  // Nothing moves or is erased while a raise runs, so a running listener (and what it captured)
+  // stays where it is: removals are flagged, and listeners registered during a raise wait in
+  // `added` (whose entries never move) until the outermost raise ends.
+  struct Listeners {
+    List entries;
+    std::deque<EventObject> added;
+  };
+  static void Register(Listeners& list, EventCMD cmd, EventCallback cal);
+  static void Raise(Listeners& list, EventCMD cmd, const EventArg& obj);
+  static void Drop(EventObject& e);
+  /// Outside a raise: erases flagged listeners and appends those added during the raise.
+  static void Compact();
+  static inline Listeners listEvent;
+  static inline Listeners listEventCore;
   static inline int raiseDepth = 0;
+  static inline bool pending = false;  // something waits for Compact()
 };
 
 }  // namespace Lumo

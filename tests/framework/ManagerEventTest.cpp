@@ -107,3 +107,53 @@ TEST_F(ManagerEventTest, ListenerThatRemovesItselfAndClearsTheBusDuringARaiseIsS
 }
 
 }  // namespace
+
+namespace {
+
+struct SelfRemover : engine::Component {
+  std::vector<std::string>* log = nullptr;
+  void OnEvent(const EventArg&) {
+    log->push_back("removes itself");
+    ManagerEvent::RemoveEvent(EventCMD::EVENT_DAMAGE, EventCallback::Of(this, &SelfRemover::OnEvent));
+  }
+};
+
+TEST_F(ManagerEventTest, RemovalsDuringARaiseNeverMakeAnotherListenerMissIt) {
+  auto* remover = world->CreateNode("remover")->AddComponent<SelfRemover>();
+  remover->log = &calls;
+  Listener* gone = MakeListener("gone");
+  ManagerEvent::RegEvent(EventCMD::EVENT_DAMAGE, EventCallback::Of(remover, &SelfRemover::OnEvent));
+  ManagerEvent::RegEvent(EventCMD::EVENT_DAMAGE, EventCallback::Of(MakeListener("b"), &Listener::OnEvent));
+  ManagerEvent::RegEvent(EventCMD::EVENT_DAMAGE, [this, gone](const EventArg&) {
+    calls.push_back("destroys");
+    world->DestroyImmediate(&gone->GetNode());
+  });
+  ManagerEvent::RegEvent(EventCMD::EVENT_DAMAGE, EventCallback::Of(gone, &Listener::OnEvent));
+  ManagerEvent::RegEvent(EventCMD::EVENT_DAMAGE, EventCallback::Of(MakeListener("c"), &Listener::OnEvent));
+  ManagerEvent::RaiseEvent(EventCMD::EVENT_DAMAGE);
+  EXPECT_EQ(calls, (std::vector<std::string>{"removes itself", "b", "destroys", "c"}));
+  EXPECT_EQ(ManagerEvent::ListEvent().size(), 3u);
+  calls.clear();
+  ManagerEvent::RaiseEvent(EventCMD::EVENT_DAMAGE);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b", "destroys", "c"}));
+}
+
+TEST_F(ManagerEventTest, ListenersAddedByListenersAddedDuringARaiseAreCalledInOrder) {
+  ManagerEvent::RegEvent(EventCMD::EVENT_ATTACK, [this](const EventArg&) {
+    calls.push_back("first");
+    ManagerEvent::RegEvent(EventCMD::EVENT_ATTACK, [this](const EventArg&) {
+      calls.push_back("second");
+      // Enough registrations that a growing list would have to move what is running now.
+      for (int i = 0; i < 64; ++i) ManagerEvent::RegEvent(EventCMD::EVENT_STOP, [] {});
+      ManagerEvent::RegEvent(EventCMD::EVENT_ATTACK, [this](const EventArg&) { calls.push_back("third"); });
+      calls.push_back("second done");
+    });
+  });
+  Listener* late = MakeListener("late core");
+  ManagerEvent::RegEventCore(EventCMD::EVENT_ATTACK, EventCallback::Of(late, &Listener::OnEvent));
+  ManagerEvent::RaiseEvent(EventCMD::EVENT_ATTACK);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second done", "third", "late core"}));
+  EXPECT_EQ(ManagerEvent::ListEvent().size(), 67u);
+}
+
+}  // namespace

@@ -147,6 +147,7 @@ void BulletScene::SyncBodyPose(BodyRecord& body) {
 
 void BulletScene::ApplyPendingForces(BodyRecord& body, float dt) {
   Rigidbody& b = *body.body;
+  if (!b.hasPending) return;
   btRigidBody& rb = *body.rb;
   if (!body.applied.isKinematic && body.inWorld) {
     const float invMass = rb.getInvMass();
@@ -164,6 +165,7 @@ void BulletScene::ApplyPendingForces(BodyRecord& body, float dt) {
   b.pendingForce = b.pendingAcceleration = b.pendingImpulse = b.pendingVelocityChange = Vec3(0.0f);
   b.pendingTorque = b.pendingAngularAcceleration = b.pendingAngularImpulse = b.pendingAngularVelocityChange =
       Vec3(0.0f);
+  b.hasPending = false;
 }
 
 void BulletScene::RefreshGravity() {

@@ -1,7 +1,6 @@
 // Trigger and contact pairs: found after each step, compared with the last step's, and reported.
 #include <algorithm>
 #include <exception>
-#include <set>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -12,9 +11,15 @@
 namespace engine::detail {
 namespace {
 
-std::pair<uint64_t, uint64_t> KeyFor(const ColliderRecord* x, const ColliderRecord* y) {
+PairKey KeyFor(const ColliderRecord* x, const ColliderRecord* y) {
   const uint64_t a = x->collider->Id(), b = y->collider->Id();
   return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+}
+
+uint8_t CallsOnNode(const Node& node) {
+  uint8_t calls = 0;
+  for (const auto& c : node.Components()) calls |= c->OverriddenCalls();
+  return calls;
 }
 
 // Collects the colliders that truly overlap a trigger (the ghost's pair list is only boxes).
@@ -52,7 +57,8 @@ void Guard(const char* what, Component& c, F&& call) {
 }
 }  // namespace
 
-void BulletScene::FindTriggerPairs(PairMap& out) {
+void BulletScene::FindTriggerPairs(PairTable& out) {
+  out.Clear();
   const LayerTable& layers = LayerTable::Global();
   for (auto& recPtr : colliders) {
     ColliderRecord* trigger = recPtr.get();
@@ -71,17 +77,28 @@ void BulletScene::FindTriggerPairs(PairMap& out) {
         if (trigger->tag.body == nullptr && rec->body == nullptr) continue;
         if (trigger->tag.body != nullptr && trigger->tag.body == rec->body) continue;
         if (!layers.Collide(trigger->layer, rec->layer)) continue;
-        auto key = KeyFor(trigger, rec);
-        PairState& p = out[key];
-        const bool triggerFirst = trigger->collider->Id() == key.first;
+        PairState p;
+        p.key = KeyFor(trigger, rec);
+        const bool triggerFirst = trigger->collider->Id() == p.key.first;
         p.a = triggerFirst ? trigger->collider : rec->collider;
         p.b = triggerFirst ? rec->collider : trigger->collider;
+        out.pairs.push_back(p);
       }
     }
   }
+  // Two triggers overlapping find each other twice; the pair is the same either way.
+  std::sort(out.pairs.begin(), out.pairs.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
+  out.pairs.erase(std::unique(out.pairs.begin(), out.pairs.end(),
+                              [](const PairState& x, const PairState& y) { return x.key == y.key; }),
+                  out.pairs.end());
 }
 
-void BulletScene::FindContactPairs(PairMap& out) {
+void BulletScene::FindContactPairs(PairTable& out) {
+  // First in Bullet's order, a pair per run of points of the same two colliders; then sorted by
+  // key, with runs of one pair (should Bullet ever split them) joined in the order found.
+  PairTable& found = foundContacts;
+  found.Clear();
+  foundImpulses.clear();
   const int count = dispatcher->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -93,48 +110,114 @@ void BulletScene::FindContactPairs(PairMap& out) {
       ColliderRecord* r0 = Resolve(o0, nullptr, pt.m_index0);
       ColliderRecord* r1 = Resolve(o1, nullptr, pt.m_index1);
       if (r0 == nullptr || r1 == nullptr || r0 == r1 || r0->trigger || r1->trigger) continue;
-      auto key = KeyFor(r0, r1);
+      const PairKey key = KeyFor(r0, r1);
       const bool aIs0 = r0->collider->Id() == key.first;
-      PairState& p = out[key];
-      if (!p.a.WasSet()) {
+      if (found.pairs.empty() || found.pairs.back().key != key) {
+        PairState& p = found.pairs.emplace_back();
+        p.key = key;
         p.a = aIs0 ? r0->collider : r1->collider;
         p.b = aIs0 ? r1->collider : r0->collider;
         p.velocityA = VelocityOf(aIs0 ? r0 : r1);
         p.velocityB = VelocityOf(aIs0 ? r1 : r0);
+        p.firstPoint = static_cast<uint32_t>(found.points.size());
       }
+      PairState& p = found.pairs.back();
       // Bullet's normal points from body 1 towards body 0.
       const Vec3 normal = FromBt(pt.m_normalWorldOnB) * (aIs0 ? 1.0f : -1.0f);
-      ContactPoint cp;
+      ContactPoint& cp = found.points.emplace_back();
       cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       cp.normal = normal;
       cp.separation = pt.getDistance();
-      p.points.push_back(cp);
+      foundImpulses.push_back(pt.getAppliedImpulse());
       p.impulse += normal * pt.getAppliedImpulse();
+      ++p.pointCount;
     }
+  }
+
+  foundOrder.resize(found.pairs.size());
+  for (uint32_t i = 0; i < foundOrder.size(); ++i) foundOrder[i] = i;
+  std::sort(foundOrder.begin(), foundOrder.end(), [&](uint32_t x, uint32_t y) {
+    const PairKey& kx = found.pairs[x].key;
+    const PairKey& ky = found.pairs[y].key;
+    return kx != ky ? kx < ky : x < y;
+  });
+  out.Clear();
+  for (uint32_t index : foundOrder) {
+    const PairState& run = found.pairs[index];
+    const auto first = found.points.begin() + run.firstPoint;
+    if (!out.pairs.empty() && out.pairs.back().key == run.key) {
+      // Summed point by point, as if the runs had come as one.
+      PairState& joined = out.pairs.back();
+      for (uint32_t k = 0; k < run.pointCount; ++k) {
+        joined.impulse += found.points[run.firstPoint + k].normal * foundImpulses[run.firstPoint + k];
+      }
+      joined.pointCount += run.pointCount;
+    } else {
+      PairState& p = out.pairs.emplace_back(run);
+      p.firstPoint = static_cast<uint32_t>(out.points.size());
+    }
+    out.points.insert(out.points.end(), first, first + run.pointCount);
   }
 }
 
 void BulletScene::ReportContacts() {
-  PairMap triggers, contacts;
-  FindTriggerPairs(triggers);
-  FindContactPairs(contacts);
-  // The members take the new pairs first: callbacks may add or remove colliders, which edits them.
-  PairMap oldTriggers = std::exchange(triggerPairs, triggers);
-  PairMap oldContacts = std::exchange(contactPairs, contacts);
-  Deliver(oldTriggers, triggers, true);
-  Deliver(oldContacts, contacts, false);
+  // The last step's pairs become the ones compared with; this step's go into the storage of the
+  // step before. The members hold this step's pairs during the callbacks, which may take
+  // colliders out of the simulation and so mark pairs in them.
+  std::swap(previousTriggers, triggerPairs);
+  std::swap(previousContacts, contactPairs);
+  FindTriggerPairs(triggerPairs);
+  FindContactPairs(contactPairs);
+  Deliver(previousTriggers, triggerPairs, true);
+  Deliver(previousContacts, contactPairs, false);
 }
 
-void BulletScene::Deliver(const PairMap& previous, const PairMap& current, bool triggers) {
-  for (const auto& [key, pair] : current) {
-    DeliverPair(pair, previous.count(key) != 0 ? Phase::Stay : Phase::Begin, triggers);
+void BulletScene::Deliver(const PairTable& previous, const PairTable& current, bool triggers) {
+  // Both tables are sorted by key, so one walk over each finds which pairs are new and which
+  // have ended. The callbacks only mark pairs; neither table changes length under the walks.
+  const std::vector<PairState>& before = previous.pairs;
+  const std::vector<PairState>& now = current.pairs;
+  auto touching = [](const std::vector<PairState>& pairs, size_t& at, const PairKey& key) {
+    while (at < pairs.size() && pairs[at].key < key) ++at;
+    return at < pairs.size() && pairs[at].key == key;
+  };
+  size_t at = 0;
+  for (size_t i = 0; i < now.size(); ++i) {
+    const bool wasTouching = touching(before, at, now[i].key) && !before[at].dropped;
+    DeliverPair(now[i], current, wasTouching ? Phase::Stay : Phase::Begin, triggers);
   }
-  for (const auto& [key, pair] : previous) {
-    if (current.count(key) == 0) DeliverPair(pair, Phase::End, triggers);
+  at = 0;
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i].dropped) continue;
+    if (!touching(now, at, before[i].key)) DeliverPair(before[i], previous, Phase::End, triggers);
   }
 }
 
-void BulletScene::DeliverPair(const PairState& pair, Phase phase, bool triggers) {
+Rigidbody* BulletScene::BodyOf(const Collider& c) const {
+  if (!attachmentsDirty && seenStructure == world.StructureVersion() && c.record != nullptr) {
+    const BodyRecord* body = c.record->body;
+    return body != nullptr ? body->body : nullptr;
+  }
+  return c.AttachedRigidbody();
+}
+
+uint8_t BulletScene::CallsHeardBy(const Collider& c) const {
+  uint8_t calls = CallsOnNode(c.GetNode());
+  if (Rigidbody* body = BodyOf(c); body != nullptr && &body->GetNode() != &c.GetNode()) {
+    calls |= CallsOnNode(body->GetNode());
+  }
+  return calls;
+}
+
+void BulletScene::DeliverPair(const PairState& pair, const PairTable& table, Phase phase, bool triggers) {
+  {
+    // Nothing on either side hears this kind of call: nothing to build or call.
+    const Collider* a = pair.a.Get();
+    const Collider* b = pair.b.Get();
+    if (a == nullptr || b == nullptr || !a->IsInSimulation() || !b->IsInSimulation()) return;
+    const uint8_t heard = triggers ? ComponentCall::Trigger : ComponentCall::Contact;
+    if (((CallsHeardBy(*a) | CallsHeardBy(*b)) & heard) == 0) return;
+  }
   for (int side = 0; side < 2; ++side) {
     Collider* self = (side == 0 ? pair.a : pair.b).Get();
     Collider* other = (side == 0 ? pair.b : pair.a).Get();
@@ -144,11 +227,12 @@ void BulletScene::DeliverPair(const PairState& pair, Phase phase, bool triggers)
     Collision collision;
     if (!triggers) {
       collision.collider = other;
-      collision.rigidbody = other->AttachedRigidbody();
+      collision.rigidbody = BodyOf(*other);
       collision.thisCollider = self;
       const float sign = side == 0 ? 1.0f : -1.0f;
       if (phase != Phase::End) {
-        collision.contacts = pair.points;
+        const auto first = table.points.begin() + pair.firstPoint;
+        collision.contacts.assign(first, first + pair.pointCount);
         for (ContactPoint& cp : collision.contacts) cp.normal *= sign;
         collision.impulse = pair.impulse * sign;
       }
@@ -156,9 +240,9 @@ void BulletScene::DeliverPair(const PairState& pair, Phase phase, bool triggers)
     }
 
     // The collider's node hears it, and so does its body's node when that is another node.
-    std::vector<Handle<Node>> targets{Handle<Node>(&self->GetNode())};
-    if (Rigidbody* body = self->AttachedRigidbody(); body != nullptr && &body->GetNode() != &self->GetNode()) {
-      targets.emplace_back(&body->GetNode());
+    Handle<Node> targets[2] = {Handle<Node>(&self->GetNode()), Handle<Node>()};
+    if (Rigidbody* body = BodyOf(*self); body != nullptr && &body->GetNode() != &self->GetNode()) {
+      targets[1] = Handle<Node>(&body->GetNode());
     }
     Handle<Collider> otherHandle(other);
     for (const Handle<Node>& target : targets) {

@@ -99,9 +99,12 @@ void BulletScene::RemoveCollider(Collider& c) {
   ColliderRecord* rec = c.record;
   if (rec == nullptr) return;
   Unbuild(*rec);
+  // Marked rather than erased: the tables may be walked by the callbacks' delivery right now.
   const uint64_t id = c.Id();
-  for (PairMap* pairs : {&triggerPairs, &contactPairs}) {
-    std::erase_if(*pairs, [id](const auto& entry) { return entry.first.first == id || entry.first.second == id; });
+  for (PairTable* table : {&triggerPairs, &contactPairs}) {
+    for (PairState& p : table->pairs) {
+      if (p.key.first == id || p.key.second == id) p.dropped = true;
+    }
   }
   std::erase_if(colliders, [rec](const std::unique_ptr<ColliderRecord>& r) { return r.get() == rec; });
 }

@@ -7,7 +7,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -111,17 +110,35 @@ struct BodyRecord {
   ObjectTag tag;
 };
 
+using PairKey = std::pair<uint64_t, uint64_t>;
+
 /// One pair of colliders in touch, keyed by their ids (lower first).
 struct PairState {
+  PairKey key;
   Handle<Collider> a;
   Handle<Collider> b;
-  // Contacts only: what the step found, seen from side a.
-  std::vector<ContactPoint> points;
+  // Contacts only: what the step found, seen from side a; the points are the table's
+  // [firstPoint, firstPoint + pointCount).
+  uint32_t firstPoint = 0;
+  uint32_t pointCount = 0;
   Vec3 impulse{0.0f};
   Vec3 velocityA{0.0f};
   Vec3 velocityB{0.0f};
+  /// A collider of the pair left the simulation after the pair was found: the next step does
+  /// not count it as touching before.
+  bool dropped = false;
 };
-using PairMap = std::map<std::pair<uint64_t, uint64_t>, PairState>;
+
+/// The pairs of one step, sorted by key, and their contact points. Each kind has two tables that
+/// take turns (this step's and the last), so their storage is kept from step to step.
+struct PairTable {
+  std::vector<PairState> pairs;
+  std::vector<ContactPoint> points;
+  void Clear() {
+    pairs.clear();
+    points.clear();
+  }
+};
 
 class BulletScene {
  public:
@@ -181,11 +198,16 @@ class BulletScene {
   void WakeAround(const btCollisionObject& object);
   ColliderKey KeyOf(const ColliderRecord& rec) const;
   btTransform ColliderWorldPose(const Collider& c) const;
-  void FindTriggerPairs(PairMap& out);
-  void FindContactPairs(PairMap& out);
-  void Deliver(const PairMap& previous, const PairMap& current, bool triggers);
+  void FindTriggerPairs(PairTable& out);
+  void FindContactPairs(PairTable& out);
+  void Deliver(const PairTable& previous, const PairTable& current, bool triggers);
   enum class Phase { Begin, Stay, End };
-  void DeliverPair(const PairState& pair, Phase phase, bool triggers);
+  void DeliverPair(const PairState& pair, const PairTable& table, Phase phase, bool triggers);
+  /// The body that moves a collider in the simulation: its record's while the attachments are
+  /// as the last sync left them, else looked up through the components.
+  Rigidbody* BodyOf(const Collider& c) const;
+  /// The ComponentCall bits overridden on the nodes that hear a collider's contacts.
+  uint8_t CallsHeardBy(const Collider& c) const;
 
   World& world;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
@@ -202,8 +224,16 @@ class BulletScene {
   bool attachmentsDirty = true;
   uint64_t seenStructure = 0;
 
-  PairMap triggerPairs;
-  PairMap contactPairs;
+  // This step's pairs (the last step's between steps), and the tables they were compared with.
+  PairTable triggerPairs;
+  PairTable contactPairs;
+  PairTable previousTriggers;
+  PairTable previousContacts;
+  // Scratch for finding contact pairs: pairs and points in the order Bullet reports them, each
+  // point's share of the impulse, and the sorted order of the pairs.
+  PairTable foundContacts;
+  std::vector<float> foundImpulses;
+  std::vector<uint32_t> foundOrder;
 };
 
 }  // namespace engine::detail

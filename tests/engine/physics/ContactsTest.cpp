@@ -184,3 +184,20 @@ TEST_F(ContactsTest, DynamicBodyEnteringAStaticTriggerIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContactsTest, PairsNobodyHearsAreStillTrackedSoALateListenerGetsStay) {
+  Node* floor = Floor();
+  Node* box = Box("Box", {0, 0.6f, 0}, {1, 1, 1});
+  Body(box, 1);
+  Steps(30);
+  auto* late = floor->AddComponent<ContactSpy>();
+  Steps(2);
+  ASSERT_FALSE(late->calls.empty());
+  EXPECT_EQ(late->Count("ContactBegin:Box"), 0u);
+  EXPECT_EQ(late->calls.back(), "ContactStay:Box");
+  EXPECT_EQ(late->collisions.back().rigidbody, box->GetComponent<Rigidbody>());
+}
+
+}  // namespace
