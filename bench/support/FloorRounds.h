@@ -46,7 +46,7 @@ inline double MicrosPerIteration(const std::function<void()>& f, int iterations)
 inline int RunFloorRows(const std::vector<FloorRow>& rows, int argc, char** argv) {
   int rounds = 21;
   int only = -1;
-  int iterations = 0;
+  int iterations = -1;
   std::string side = "landed";
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--rounds")) rounds = std::max(1, std::atoi(argv[i + 1]));
@@ -62,7 +62,7 @@ inline int RunFloorRows(const std::vector<FloorRow>& rows, int argc, char** argv
     if (only >= static_cast<int>(rows.size())) return 2;
     const FloorRow& row = rows[static_cast<size_t>(only)];
     const auto& f = side == "floor" ? row.floor : row.landed;
-    for (int i = 0; i < (iterations > 0 ? iterations : row.iterations); ++i) f();
+    for (int i = 0; i < (iterations >= 0 ? iterations : row.iterations); ++i) f();
     return 0;
   }
   std::printf("%-42s %12s %12s %10s %10s\n", "path", "now (us)", "floor (us)", "now/floor", "target");
