@@ -13,18 +13,13 @@
 namespace norvo {
 namespace {
 
-// The purchase summary is kept in binary floating point; its 15 exact digits are the amount.
-Decimal DecimalOf(double v) { return Decimal::FromDouble(v, 15).value_or(Decimal()); }
-
 NValue OrNull(const std::string& v) { return v.empty() ? NValue() : NValue(v); }
 
 }  // namespace
 
 BaseNorvoLog::BaseNorvoLog(const std::string& event) {
   appVersion = NDeviceInfoRepo::AppVersion();
-  // An empty answer (no test running) carries no A/B fields.
-  const std::string testString = NorvoConfig::AbTestingString();
-  if (!testString.empty()) abTestingValue = testString;
+  abTestingValue = NorvoConfig::AbTestingString();  // empty, not null, without test values
   abTestingVariable = NorvoConfig::RunningAbTesting();
   retentionDay = NSessionFacts::RetentionDay();
   level = NPlayerInfoRepo::MaxPassedLevel();
@@ -40,8 +35,8 @@ BaseNorvoLog::BaseNorvoLog(const std::string& event) {
   activeDays = NPlayerInfoRepo::ActiveDays();
   clientCreateDate = NTime::CurrentTimeMillis();
   const InAppData ltv = NPlayerInfoRepo::InApp::InAppLtv();
-  inAppLtv = DecimalOf(ltv.total);
-  maxInApp = DecimalOf(ltv.max);
+  inAppLtv = ltv.total;
+  maxInApp = ltv.max;
   ltvIsoCurrencyCode = ltv.isoCurrencyCode.empty() ? "unknown" : ltv.isoCurrencyCode;
   apiId = GetApiId(event);
 }

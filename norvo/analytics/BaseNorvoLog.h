@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "norvo/analytics/Decimal.h"
+#include "norvo/util/Decimal.h"
 #include "norvo/analytics/NLogField.h"
 #include "norvo/analytics/PlainLog.h"
 

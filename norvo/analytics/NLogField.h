@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "norvo/analytics/Decimal.h"
+#include "norvo/util/Decimal.h"
 #include "norvo/analytics/FlowType.h"
 #include "norvo/analytics/LevelStatus.h"
 #include "norvo/analytics/NKeyAttribute.h"

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "norvo/analytics/Decimal.h"
+#include "norvo/util/Decimal.h"
 
 namespace norvo {
 

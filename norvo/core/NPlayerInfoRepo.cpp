@@ -6,6 +6,7 @@
 #include "norvo/core/NDataPool.h"
 #include "norvo/core/NDeviceInfoRepo.h"
 #include "norvo/core/NTime.h"
+#include "norvo/core/NorvoLog.h"
 #include "norvo/util/NConcurrentDict.h"
 
 namespace norvo {
@@ -172,7 +173,7 @@ void NPlayerInfoRepo::InApp::SetInAppCount(int32_t count) {
   cache.inAppCount = count;
 }
 
-void NPlayerInfoRepo::InApp::Update(double amount, const std::string& currency) {
+void NPlayerInfoRepo::InApp::Update(const Decimal& amount, const std::string& currency) {
   std::lock_guard guard(cacheLock);
   nlohmann::ordered_json& ltv = LtvLocked();
   InAppData record;
@@ -184,7 +185,13 @@ void NPlayerInfoRepo::InApp::Update(double amount, const std::string& currency) 
       record = InAppData{0, currency, 0, 0};  // an unreadable record starts over
     }
   }
-  record.Update(amount);
+  try {
+    record.Update(amount);
+  } catch (const std::overflow_error&) {
+    CoreLogger::Instance().Error("The " + currency + " purchase total is beyond 38 digits; the purchase of " +
+                                 amount.ToString() + " is not added to it");
+    return;
+  }
   ltv[currency] = record;
   Pool().Save(kLtv, ltv);
 }

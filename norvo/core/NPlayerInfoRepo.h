@@ -59,7 +59,7 @@ class NPlayerInfoRepo {
     static int32_t InAppCount();
     static void SetInAppCount(int32_t count);
     /// Adds one purchase of `amount` in `currency` to that currency's record and stores the map.
-    static void Update(double amount, const std::string& currency);
+    static void Update(const Decimal& amount, const std::string& currency);
     /// The record of the currency with the most purchases (the first on ties); count 0 and
     /// currency "unknown" when there is none.
     static InAppData InAppLtv();

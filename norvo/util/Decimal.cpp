@@ -1,5 +1,5 @@
 // Exact decimal arithmetic and its text forms.
-#include "norvo/analytics/Decimal.h"
+#include "norvo/util/Decimal.h"
 
 #include <algorithm>
 #include <charconv>
