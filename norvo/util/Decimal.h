@@ -34,6 +34,8 @@ class Decimal {
 
   /// JSON number text: no exponent, no trailing zeros after the point ("0.3", "12", "-0.05").
   std::string ToString() const;
+  /// Appends the ToString form.
+  void AppendTo(std::string& out) const;
   double ToDouble() const;
   bool IsNegative() const { return coefficient < 0; }
 
