@@ -229,6 +229,12 @@ void JsonWriter::String(std::string_view s) {
   Quote();
 }
 
+std::string JsonWriter::Dump(const nlohmann::ordered_json& v) {
+  std::string text;
+  JsonWriter(text).Json(v);
+  return text;
+}
+
 void JsonWriter::Json(const nlohmann::ordered_json& v) {
   switch (v.type()) {
     case nlohmann::ordered_json::value_t::object: {

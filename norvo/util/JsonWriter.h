@@ -62,6 +62,10 @@ class JsonWriter {
     Quote();
   }
 
+  /// The compact text of `v` as the JSON library dumps it, with invalid UTF-8 replaced by U+FFFD
+  /// where the library would throw.
+  static std::string Dump(const nlohmann::ordered_json& v);
+
   /// `s` escaped `levels` times, as the content of a string nested that deep (1: a plain JSON
   /// string's content).
   static void Escape(std::string& out, std::string_view s, int levels);
