@@ -85,7 +85,8 @@ void BaseNorvoLog::WriteRecord(NRecordSink& out) const {
   };
   static const Keys k;
 
-  const NDeviceInfoValues device = NDeviceInfoRepo::Get();
+  const std::shared_ptr<const NDeviceInfoValues> facts = NDeviceInfoRepo::Shared();
+  const NDeviceInfoValues& device = *facts;
   out.PutIfAbsent(k.accountId, NPlayerInfoRepo::AccountID());
   out.PutIfAbsent(k.installVersion, NPlayerInfoRepo::InstallVersion());
   // The first-login date is local midnight; the warehouse gets that instant's UTC date.

@@ -1,6 +1,7 @@
 // The player repository: cached values over the data pool.
 #include "norvo/core/NPlayerInfoRepo.h"
 
+#include <array>
 #include <mutex>
 
 #include "norvo/core/NDataPool.h"
@@ -27,6 +28,8 @@ struct Cache {
   std::optional<int32_t> inAppCount;
   std::optional<nlohmann::ordered_json> inAppLtv;
   std::optional<std::optional<double>> adLtv;
+  std::optional<std::optional<int32_t>> firstInAppLv;
+  std::optional<std::optional<NDateTime>> firstInAppDate;
 };
 std::mutex cacheLock;  // guards cache
 Cache cache;
@@ -217,23 +220,40 @@ InAppData NPlayerInfoRepo::InApp::InAppLtv() {
 }
 
 std::optional<int32_t> NPlayerInfoRepo::InApp::FirstInAppLv() {
-  if (!Pool().HasKey(kFirstLv)) return std::nullopt;
-  const nlohmann::json v = Pool().GetOrDefault<nlohmann::json>(kFirstLv, nullptr);
-  if (!v.is_number_integer()) return std::nullopt;
-  return v.get<int32_t>();
+  std::lock_guard guard(cacheLock);
+  if (!cache.firstInAppLv) {
+    cache.firstInAppLv.emplace();
+    if (Pool().HasKey(kFirstLv)) {
+      const nlohmann::json v = Pool().GetOrDefault<nlohmann::json>(kFirstLv, nullptr);
+      if (v.is_number_integer()) *cache.firstInAppLv = v.get<int32_t>();
+    }
+  }
+  return *cache.firstInAppLv;
 }
 
-void NPlayerInfoRepo::InApp::SetFirstInAppLv(int32_t level) { Pool().Save(kFirstLv, level); }
+void NPlayerInfoRepo::InApp::SetFirstInAppLv(int32_t level) {
+  std::lock_guard guard(cacheLock);
+  Pool().Save(kFirstLv, level);
+  cache.firstInAppLv = std::optional<int32_t>(level);
+}
 
 std::optional<NDateTime> NPlayerInfoRepo::InApp::FirstInAppDate() {
-  if (!Pool().HasKey(kFirstDay)) return std::nullopt;
-  const nlohmann::json v = Pool().GetOrDefault<nlohmann::json>(kFirstDay, nullptr);
-  if (!v.is_string()) return std::nullopt;
-  return NDateTime::Parse(v.get<std::string>());
+  std::lock_guard guard(cacheLock);
+  if (!cache.firstInAppDate) {
+    cache.firstInAppDate.emplace();
+    if (Pool().HasKey(kFirstDay)) {
+      const nlohmann::json v = Pool().GetOrDefault<nlohmann::json>(kFirstDay, nullptr);
+      if (v.is_string()) *cache.firstInAppDate = NDateTime::Parse(v.get<std::string>());
+    }
+  }
+  return *cache.firstInAppDate;
 }
 
 void NPlayerInfoRepo::InApp::SetFirstInAppDate(const NDateTime& date) {
-  Pool().Save(kFirstDay, NDateTime::Utc(date.unixMillis));
+  std::lock_guard guard(cacheLock);
+  const NDateTime utc = NDateTime::Utc(date.unixMillis);
+  Pool().Save(kFirstDay, utc);
+  cache.firstInAppDate.reset();  // read back as stored, to the second
 }
 
 std::optional<std::string> NPlayerInfoRepo::InApp::FirstInAppDateStr() {
@@ -242,8 +262,17 @@ std::optional<std::string> NPlayerInfoRepo::InApp::FirstInAppDateStr() {
   return date->DateString();
 }
 
-std::string NPlayerInfoRepo::Ad::CountKey(AdType type) {
-  return "Analytic_SDK_Data_" + std::string(AdTypeName(type)) + "_Ad_Count";
+const std::string& NPlayerInfoRepo::Ad::CountKey(AdType type) {
+  static const std::array<std::string, 5> keys = [] {
+    std::array<std::string, 5> k;
+    for (size_t i = 0; i < k.size(); ++i) k[i] = "Analytic_SDK_Data_" + std::string(AdTypeName(static_cast<AdType>(i))) + "_Ad_Count";
+    return k;
+  }();
+  const auto i = static_cast<size_t>(type);
+  if (i < keys.size()) return keys[i];
+  thread_local std::string other;  // a value outside the enumeration
+  other = "Analytic_SDK_Data_" + std::string(AdTypeName(type)) + "_Ad_Count";
+  return other;
 }
 
 std::optional<double> NPlayerInfoRepo::Ad::AdLtv() {

@@ -77,7 +77,7 @@ class NPlayerInfoRepo {
   class Ad {
    public:
     static constexpr const char* kLtv = "Analytic_SDK_Data_Ad_Ltv";
-    static std::string CountKey(AdType type);
+    static const std::string& CountKey(AdType type);
 
     static std::optional<double> AdLtv();
     static void SetAdLtv(std::optional<double> ltv);

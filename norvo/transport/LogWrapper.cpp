@@ -77,11 +77,10 @@ DataWrapper::DataWrapper(const IDataLog& log) : DataWrapper(log, log.Event()) {}
 DataWrapper::DataWrapper(const IDataLog& log, std::string event)
     : DataWrapper(log.RecordJson(), log.CreatedTime(), std::move(event)) {}
 
-DataWrapper::DataWrapper(std::string text, int64_t sendTime, std::string eventName)
-    : clientSendTime(sendTime),
-      event(std::move(eventName)),
-      packageName(NDeviceInfoRepo::PackageName()),
-      platform(NDeviceInfoRepo::Platform()) {
+DataWrapper::DataWrapper(std::string text, int64_t sendTime, std::string eventName) : clientSendTime(sendTime), event(std::move(eventName)) {
+  const auto device = NDeviceInfoRepo::Shared();
+  packageName = device->PackageName;
+  platform = device->Platform;
   data = std::move(text);
 }
 
