@@ -117,10 +117,9 @@ void AppendNumber(std::string& out, T v) {
 
 }  // namespace
 
-JsonKey::JsonKey(std::string_view name) {
-  text = "\"";
+JsonKey::JsonKey(std::string_view keyName) : name(keyName) {
+  text = ",\"";
   JsonWriter::Escape(text, name, 1);
-  nameLength = text.size() - 1;
   text += "\":";
 }
 
@@ -197,8 +196,8 @@ void JsonWriter::Text(std::string_view text) {
 }
 
 void JsonWriter::Key(const JsonKey& key) {
-  Separate();
-  Text(key.Text());
+  Text(key.Text(!first));
+  first = false;
 }
 
 void JsonWriter::Key(std::string_view name) {

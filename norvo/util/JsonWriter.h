@@ -14,17 +14,19 @@
 
 namespace norvo {
 
-/// An object key escaped once, ahead of time: the text "\"name\":".
+/// An object key escaped once, ahead of time: the text ",\"name\":" (the comma for every
+/// member but the first).
 class JsonKey {
  public:
   explicit JsonKey(std::string_view name);
-  std::string_view Name() const { return std::string_view(text).substr(1, nameLength); }
-  /// The escaped key with its quotes and colon.
-  const std::string& Text() const { return text; }
+  /// The name as given.
+  std::string_view Name() const { return name; }
+  /// The escaped key with its quotes and colon, after a comma or not.
+  std::string_view Text(bool comma) const { return std::string_view(text).substr(comma ? 0 : 1); }
 
  private:
+  std::string name;
   std::string text;
-  size_t nameLength = 0;  // of the escaped name
 };
 
 class JsonWriter {
