@@ -4,14 +4,13 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "bench/norvo/BenchHost.h"
 #include "bench/support/FloorRounds.h"
 #include "norvo/NorvoApp.h"
-#include "norvo/NorvoHost.h"
 #include "norvo/analytics/NAdLog.h"
 #include "norvo/analytics/NEventLog.h"
 #include "norvo/core/NDeviceInfoRepo.h"
@@ -20,34 +19,6 @@
 namespace {
 
 using namespace norvo;
-
-class BenchHost : public NorvoHost {
- public:
-  BenchHost() : folder(std::filesystem::temp_directory_path() / "vexa-record-bench") {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
-  ~BenchHost() override { std::filesystem::remove_all(folder); }
-  std::string PersistentDataPath() override { return folder.string(); }
-  NDeviceFacts DeviceFacts() override {
-    NDeviceFacts f;
-    f.packageName = "com.vexa.escape";
-    f.appVersion = "1.4.0";
-    f.deviceModel = "bench \"model\"";
-    f.deviceUniqueId = "bench-machine-id";
-    return f;
-  }
-  std::string SystemLocale() override { return "en_US.UTF-8"; }
-  std::optional<std::string> Setting(std::string_view) override { return std::nullopt; }
-  void DebugConsole(NLogLevel, const std::string&) override {}
-  void OpenUrl(const std::string&) override {}
-  void ShowView(const NSimpleView&) override {}
-  void HideView(const std::string&) override {}
-  std::optional<std::string> LoadTextResource(const std::string&) override { return std::nullopt; }
-
- private:
-  std::filesystem::path folder;
-};
 
 // The plain writer: typed values appended, strings copied in runs between the characters to escape.
 struct NumberText {
@@ -185,7 +156,9 @@ std::string PlainBatch(const std::vector<PlainCopy>& logs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  BenchHost host;
+  NDeviceFacts facts = norvo_bench::BenchHost::DefaultFacts();
+  facts.deviceModel = "bench \"model\"";  // a fact that needs escaping
+  norvo_bench::BenchHost host("vexa-record-bench", facts);
   NorvoApp::Attach(host);
   NorvoApp::RunLoadPhase(NLoadPhase::BeforeSplash);
 
