@@ -2,6 +2,7 @@
 #include "norvo/core/NPlayerInfoRepo.h"
 
 #include <array>
+#include <atomic>
 #include <mutex>
 
 #include "norvo/core/NDataPool.h"
@@ -37,6 +38,28 @@ Cache cache;
 NConcurrentDict<std::string, int32_t>& AdCounts() {
   static NConcurrentDict<std::string, int32_t> counts;
   return counts;
+}
+
+// The counts of the five ad types as every log reads them: written under the count's key lock
+// (so in the order the counts change), read without a lock.
+struct AdCountSnapshot {
+  std::atomic<int32_t> value{0};
+  std::atomic<bool> loaded{false};
+};
+std::array<AdCountSnapshot, 5> adCountSnapshots;
+
+AdCountSnapshot* SnapshotOf(AdType type) {
+  const auto i = static_cast<size_t>(type);
+  return i < adCountSnapshots.size() ? &adCountSnapshots[i] : nullptr;
+}
+
+// Inside the key's lock: the count as it now stands.
+int32_t Publish(AdType type, int32_t value) {
+  if (AdCountSnapshot* s = SnapshotOf(type)) {
+    s->value.store(value, std::memory_order_relaxed);
+    s->loaded.store(true, std::memory_order_release);
+  }
+  return value;
 }
 
 NDataPool& Pool() { return NDataPool::Instance(); }
@@ -291,23 +314,28 @@ void NPlayerInfoRepo::Ad::SetAdLtv(std::optional<double> ltv) {
 }
 
 int32_t NPlayerInfoRepo::Ad::AdCountOf(AdType type) {
-  const std::string key = CountKey(type);
-  return AdCounts().ComputeIfAbsent(key, [&] { return Pool().GetOrSet<int32_t>(key, 0); }).second;
+  if (const AdCountSnapshot* s = SnapshotOf(type); s && s->loaded.load(std::memory_order_acquire)) {
+    return s->value.load(std::memory_order_relaxed);
+  }
+  const std::string& key = CountKey(type);
+  return *AdCounts().Compute(key, [&](bool present, int32_t cached) -> std::optional<int32_t> {
+    return Publish(type, present ? cached : Pool().GetOrSet<int32_t>(key, 0));
+  });
 }
 
 void NPlayerInfoRepo::Ad::SetAdCountOf(AdType type, int32_t value) {
-  const std::string key = CountKey(type);
+  const std::string& key = CountKey(type);
   // The cache key's lock orders the pool store and the cache update together.
   AdCounts().Compute(key, [&](bool, int32_t) -> std::optional<int32_t> {
     Pool().Save(key, value);
-    return value;
+    return Publish(type, value);
   });
 }
 
 int32_t NPlayerInfoRepo::Ad::IncrementAdCount(AdType type) {
-  const std::string key = CountKey(type);
+  const std::string& key = CountKey(type);
   return *AdCounts().Compute(key, [&](bool, int32_t) -> std::optional<int32_t> {
-    return Pool().Compute<int32_t>(key, [](bool, int32_t old) -> std::optional<int32_t> { return old + 1; });
+    return Publish(type, *Pool().Compute<int32_t>(key, [](bool, int32_t old) -> std::optional<int32_t> { return old + 1; }));
   });
 }
 
@@ -348,6 +376,7 @@ void NPlayerInfoRepo::Reset() {
     cache = Cache{};
   }
   AdCounts().Clear();
+  for (auto& s : adCountSnapshots) s.loaded.store(false, std::memory_order_release);
 }
 
 }  // namespace norvo

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/norvo/BenchHost.h"
-#include "bench/support/FloorRounds.h"
+#include "bench/support/FloorPaths.h"
 #include "norvo/NorvoApp.h"
 #include "norvo/analytics/NAdLog.h"
 #include "norvo/analytics/NEventLog.h"
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
   }
   std::printf("one record %zu bytes, batch of %zu logs %zu bytes\n", plainOne.size(), batch.size(), landedBatch.size());
 
-  const std::vector<bench_support::FloorRow> rows = {
+  const std::vector<bench_support::FloorPath> rows = {
       {"one analytics log built and written", 3.0, 2000,
        [] {
          const NAdLog log(AdType::Reward, "Button_Jetpack", 12);
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
       {"batch of 101 logs built and serialised", 900.0, 20, [&batch] { benchmark::DoNotOptimize(LandedBatch(batch)); },
        [&plainBatch] { benchmark::DoNotOptimize(PlainBatch(plainBatch)); }},
   };
-  const int rc = bench_support::RunFloorRows(rows, argc, argv);
+  const int rc = bench_support::RunFloorPaths(rows, argc, argv);
   NorvoApp::Shutdown();
   return rc;
 }

@@ -1,5 +1,6 @@
 // Runs a path beside its floor (the same work done plainly) in alternating rounds in one
-// process, so that a loaded machine slows both alike, and prints "now / floor" per row.
+// process, so that a loaded machine slows both alike, and prints "now / floor" per row with the
+// path's own time budget. Either side can also be run alone, untimed, for instruction counts.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,7 @@
 
 namespace bench_support {
 
-struct FloorRow {
+struct FloorPath {
   std::string name;
   double targetMicros = 0;  // the path's own budget per iteration; 0 for none
   int iterations = 100;     // per round and side
@@ -43,7 +44,7 @@ inline double MicrosPerIteration(const std::function<void()>& f, int iterations)
 
 /// Options: --rounds N (default 21). For instruction counts under callgrind:
 /// --only ROW_INDEX --side landed|floor --iterations N runs that one side N times, untimed.
-inline int RunFloorRows(const std::vector<FloorRow>& rows, int argc, char** argv) {
+inline int RunFloorPaths(const std::vector<FloorPath>& rows, int argc, char** argv) {
   int rounds = 21;
   int only = -1;
   int iterations = -1;
@@ -60,13 +61,13 @@ inline int RunFloorRows(const std::vector<FloorRow>& rows, int argc, char** argv
   }
   if (only >= 0) {
     if (only >= static_cast<int>(rows.size())) return 2;
-    const FloorRow& row = rows[static_cast<size_t>(only)];
+    const FloorPath& row = rows[static_cast<size_t>(only)];
     const auto& f = side == "floor" ? row.floor : row.landed;
     for (int i = 0; i < (iterations >= 0 ? iterations : row.iterations); ++i) f();
     return 0;
   }
   std::printf("%-42s %12s %12s %10s %10s\n", "path", "now (us)", "floor (us)", "now/floor", "target");
-  for (const FloorRow& row : rows) {
+  for (const FloorPath& row : rows) {
     // One untimed round warms caches and the allocator.
     detail::MicrosPerIteration(row.landed, row.iterations);
     detail::MicrosPerIteration(row.floor, row.iterations);
