@@ -145,7 +145,6 @@ class NRecordSink {
   static NValue StoredValue(const Decimal& v) { return v.ToString(); }
 
   void Write(const std::string& v) { json->String(v); }
-  void Write(const char* v) { json->String(v); }
   void Write(bool v) { json->Bool(v); }
   void Write(int32_t v) { json->Int(v); }
   void Write(int64_t v) { json->Int(v); }
