@@ -47,10 +47,6 @@ pkg_check_modules(HTTPLIB QUIET IMPORTED_TARGET cpp-httplib)
 if(NOT HTTPLIB_FOUND)
   vexa_missing("cpp-httplib" libcpp-httplib-dev)
 endif()
-pkg_check_modules(UUID QUIET IMPORTED_TARGET uuid)
-if(NOT UUID_FOUND)
-  vexa_missing("libuuid" uuid-dev)
-endif()
 
 # Graphics libraries shared by the window, renderer, interface and their tests.
 find_package(GLEW QUIET)

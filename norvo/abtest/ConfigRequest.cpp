@@ -34,8 +34,8 @@ nlohmann::ordered_json Facts() {
   p["interAdCount"] = NPlayerInfoRepo::Ad::AdCountOf(AdType::Interstitial);
   p["rewardAdCount"] = NPlayerInfoRepo::Ad::AdCountOf(AdType::Reward);
   p["inAppCount"] = NPlayerInfoRepo::InApp::InAppCount();
-  p["inAppMax"] = purchases.max;
-  p["inAppTotal"] = purchases.total;
+  p["inAppMax"] = purchases.max.ToDouble();
+  p["inAppTotal"] = purchases.total.ToDouble();
   p["inAppCurrency"] = purchases.isoCurrencyCode;
   p["retentionDay"] = NTime::CurrentTimeMillis() / 86'400'000 - firstLogin / 86'400'000;
   return p;

@@ -13,18 +13,13 @@
 namespace norvo {
 namespace {
 
-// The purchase summary is kept in binary floating point; its 15 exact digits are the amount.
-Decimal DecimalOf(double v) { return Decimal::FromDouble(v, 15).value_or(Decimal()); }
-
-NValue OrNull(const std::string& v) { return v.empty() ? NValue() : NValue(v); }
+std::optional<std::string> OrNull(const std::string& v) { return v.empty() ? std::nullopt : std::optional<std::string>(v); }
 
 }  // namespace
 
 BaseNorvoLog::BaseNorvoLog(const std::string& event) {
   appVersion = NDeviceInfoRepo::AppVersion();
-  // An empty answer (no test running) carries no A/B fields.
-  const std::string testString = NorvoConfig::AbTestingString();
-  if (!testString.empty()) abTestingValue = testString;
+  abTestingValue = NorvoConfig::AbTestingString();  // empty, not null, without test values
   abTestingVariable = NorvoConfig::RunningAbTesting();
   retentionDay = NSessionFacts::RetentionDay();
   level = NPlayerInfoRepo::MaxPassedLevel();
@@ -40,8 +35,8 @@ BaseNorvoLog::BaseNorvoLog(const std::string& event) {
   activeDays = NPlayerInfoRepo::ActiveDays();
   clientCreateDate = NTime::CurrentTimeMillis();
   const InAppData ltv = NPlayerInfoRepo::InApp::InAppLtv();
-  inAppLtv = DecimalOf(ltv.total);
-  maxInApp = DecimalOf(ltv.max);
+  inAppLtv = ltv.total;
+  maxInApp = ltv.max;
   ltvIsoCurrencyCode = ltv.isoCurrencyCode.empty() ? "unknown" : ltv.isoCurrencyCode;
   apiId = GetApiId(event);
 }
@@ -73,41 +68,71 @@ const std::vector<NLogField<BaseNorvoLog>>& BaseNorvoLog::CommonFields() {
   return table;
 }
 
-NRecord BaseNorvoLog::ToDictionary() const {
-  NRecord out;
-  WriteOwnFields(out, false);
-  WriteFields(*this, CommonFields(), out, false);
+void BaseNorvoLog::WriteRecord(NRecordSink& out) const {
+  WriteOwnFields(out);
+  WriteFields(*this, CommonFields(), out);
 
-  const NDeviceInfoValues device = NDeviceInfoRepo::Get();
-  using M = MessageDecorator;
-  M::PutIfAbsent(out, M::AsDistKey("accountId"), NPlayerInfoRepo::AccountID());
-  M::PutIfAbsent(out, M::AsSortKey("installVersion"), NPlayerInfoRepo::InstallVersion());
+  // The keys of the facts added after the fields, escaped once.
+  struct Keys {
+    JsonKey accountId{MessageDecorator::AsDistKey("accountId")};
+    JsonKey installVersion{MessageDecorator::AsSortKey("installVersion")};
+    JsonKey installDay{MessageDecorator::AsSortKey("installDay")};
+    JsonKey deviceId{"deviceId"}, deviceOs{"deviceOs"}, deviceName{"deviceName"}, deviceModel{"deviceModel"};
+    JsonKey screenWidth{"screenWidth"}, screenHeight{"screenHeight"}, screenDpi{"screenDpi"};
+    JsonKey deviceGpu{"deviceGpu"}, deviceCpu{"deviceCpu"}, language{"language"};
+    JsonKey advertisingId{"advertisingId"}, firstIapDay{"firstIapDay"}, firstIapLevel{"firstIapLevel"};
+    JsonKey idFv{"idFv"};
+  };
+  static const Keys k;
+
+  const std::shared_ptr<const NDeviceInfoValues> facts = NDeviceInfoRepo::Shared();
+  const NDeviceInfoValues& device = *facts;
+  out.PutIfAbsent(k.accountId, NPlayerInfoRepo::AccountID());
+  out.PutIfAbsent(k.installVersion, NPlayerInfoRepo::InstallVersion());
   // The first-login date is local midnight; the warehouse gets that instant's UTC date.
-  M::PutIfAbsent(out, M::AsSortKey("installDay"), NDateTime::Utc(NPlayerInfoRepo::FirstLoginDate().unixMillis).DateString());
-  M::PutIfAbsent(out, "deviceId", device.DeviceId);
-  M::PutIfAbsent(out, "deviceOs", device.DeviceOs);
-  M::PutIfAbsent(out, "deviceName", device.DeviceName);
-  M::PutIfAbsent(out, "deviceModel", device.DeviceModel);
-  M::PutIfAbsent(out, "screenWidth", int64_t{device.ScreenWidth});
-  M::PutIfAbsent(out, "screenHeight", int64_t{device.ScreenHeight});
-  M::PutIfAbsent(out, "screenDpi", device.ScreenDpi);
-  M::PutIfAbsent(out, "deviceGpu", device.DeviceGpu);
-  M::PutIfAbsent(out, "deviceCpu", device.DeviceCpu);
-  M::PutIfAbsent(out, "language", device.Language);
+  out.PutIfAbsent(k.installDay, NDateTime::Utc(NPlayerInfoRepo::FirstLoginDate().unixMillis).DateString());
+  out.PutIfAbsent(k.deviceId, device.DeviceId);
+  out.PutIfAbsent(k.deviceOs, device.DeviceOs);
+  out.PutIfAbsent(k.deviceName, device.DeviceName);
+  out.PutIfAbsent(k.deviceModel, device.DeviceModel);
+  out.PutIfAbsent(k.screenWidth, device.ScreenWidth);
+  out.PutIfAbsent(k.screenHeight, device.ScreenHeight);
+  out.PutIfAbsent(k.screenDpi, device.ScreenDpi);
+  out.PutIfAbsent(k.deviceGpu, device.DeviceGpu);
+  out.PutIfAbsent(k.deviceCpu, device.DeviceCpu);
+  out.PutIfAbsent(k.language, device.Language);
 
-  M::PutIfAbsentAndNotNull(out, "advertisingId", OrNull(NorvoAdvertisingId::Get()));
-  M::PutIfAbsentAndNotNull(out, "firstIapDay", detail::ToValue(NPlayerInfoRepo::InApp::FirstInAppDateStr()));
-  M::PutIfAbsentAndNotNull(out, "firstIapLevel", detail::ToValue(NPlayerInfoRepo::InApp::FirstInAppLv()));
+  out.PutIfAbsent(k.advertisingId, OrNull(NorvoAdvertisingId::Get()), true);
+  out.PutIfAbsent(k.firstIapDay, NPlayerInfoRepo::InApp::FirstInAppDateStr(), true);
+  out.PutIfAbsent(k.firstIapLevel, NPlayerInfoRepo::InApp::FirstInAppLv(), true);
 
-  M::PutIfAbsent(out, "idFv", OrNull(device.IDFV));
-  return out;
+  out.PutIfAbsent(k.idFv, OrNull(device.IDFV));
+}
+
+NRecord BaseNorvoLog::ToDictionary() const {
+  NRecord record;
+  NRecordSink sink(record, NRecordSink::Form::Record);
+  WriteRecord(sink);
+  return record;
+}
+
+std::string BaseNorvoLog::RecordJson() const {
+  std::string text;
+  text.reserve(1536);
+  JsonWriter json(text);
+  json.BeginObject();
+  NRecordSink sink(json);
+  WriteRecord(sink);
+  json.EndObject();
+  return text;
 }
 
 NRecord BaseNorvoLog::ToStored() const {
   NRecord out;
   out.Add("$type", ClassName());
-  WriteOwnFields(out, true);
-  WriteFields(*this, CommonFields(), out, true);
+  NRecordSink sink(out, NRecordSink::Form::Stored);
+  WriteOwnFields(sink);
+  WriteFields(*this, CommonFields(), sink);
   return out;
 }
 

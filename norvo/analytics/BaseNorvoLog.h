@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "norvo/analytics/Decimal.h"
+#include "norvo/util/Decimal.h"
 #include "norvo/analytics/NLogField.h"
 #include "norvo/analytics/PlainLog.h"
 
@@ -41,6 +41,7 @@ class BaseNorvoLog : public PlainLog {
   int32_t apiId = 0;
 
   NRecord ToDictionary() const override;
+  std::string RecordJson() const override;
   NRecord ToStored() const override;
   void ReadStored(const nlohmann::ordered_json& stored) override;
 
@@ -67,7 +68,7 @@ class BaseNorvoLog : public PlainLog {
   explicit BaseNorvoLog(const std::string& event);
 
   /// The concrete kind's own fields, written before the common ones.
-  virtual void WriteOwnFields(NRecord& out, bool stored) const = 0;
+  virtual void WriteOwnFields(NRecordSink& out) const = 0;
   virtual void ReadOwnFields(const nlohmann::ordered_json& stored) = 0;
 
   // Debug-line forms of constructor arguments.
@@ -88,6 +89,10 @@ class BaseNorvoLog : public PlainLog {
   }
 
  private:
+  /// The record's members in their order: own fields, common fields, then the device and
+  /// player facts that no field holds.
+  void WriteRecord(NRecordSink& out) const;
+
   template <class T>
   T CheckNonNegative(T value, T zero, std::string_view fieldName, const std::string& text) const;
 };

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "norvo/analytics/Decimal.h"
+#include "norvo/util/Decimal.h"
 #include "norvo/analytics/FlowType.h"
 #include "norvo/analytics/LevelStatus.h"
 #include "norvo/analytics/detail/Core.h"

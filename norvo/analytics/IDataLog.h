@@ -19,6 +19,8 @@ class IDataLog {
   virtual std::string Event() const = 0;
   /// The record sent to the collector.
   virtual NRecord ToDictionary() const = 0;
+  /// The record's JSON text, written in one pass: the same text as ToDictionary().ToJson().
+  virtual std::string RecordJson() const = 0;
 
   /// The concrete kind's name ("NAdLog"), also the stored form's type discriminator.
   virtual std::string ClassName() const = 0;

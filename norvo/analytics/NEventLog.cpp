@@ -4,9 +4,11 @@
 namespace norvo {
 
 NEventLog::NEventLog(std::string eventName, const nlohmann::ordered_json& param, std::optional<int32_t> currentLevel) {
-  LogParams({Arg(eventName), param.is_null() ? NLogArg() : NLogArg(param.dump()), Arg(currentLevel)});
+  // A parameter holding bad UTF-8 gets U+FFFD in its place rather than failing the log.
+  const NLogArg text = param.is_null() ? NLogArg() : NLogArg(JsonWriter::Dump(param));
+  LogParams({Arg(eventName), text, Arg(currentLevel)});
   this->eventName = std::move(eventName);
-  if (!param.is_null() && !param.empty()) paramsStr = JsonUtil::ToJson(param);
+  if (!param.is_null() && !param.empty()) paramsStr = text;
   this->currentLevel = currentLevel;
 }
 

@@ -28,10 +28,10 @@ NInAppLog::NInAppLog(std::string productId, Decimal localizedPrice, std::string 
   this->currentLevel = currentLevel;
   this->purchaseMethod = std::move(purchaseMethod);
 
-  NPlayerInfoRepo::InApp::Update(this->localizedPrice.ToDouble(), isoCurrencyCode);
+  NPlayerInfoRepo::InApp::Update(this->localizedPrice, isoCurrencyCode);
   const InAppData ltv = NPlayerInfoRepo::InApp::InAppLtv();
-  inAppLtv = Decimal::FromDouble(ltv.total, 15).value_or(Decimal());  // see BaseNorvoLog
-  maxInApp = Decimal::FromDouble(ltv.max, 15).value_or(Decimal());
+  inAppLtv = ltv.total;
+  maxInApp = ltv.max;
   ltvIsoCurrencyCode = ltv.isoCurrencyCode.empty() ? "unknown" : ltv.isoCurrencyCode;
 
   int32_t before = 0;

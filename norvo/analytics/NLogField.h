@@ -1,5 +1,6 @@
-// One row of a log kind's field table: the field's own name, its record-key options, and how
-// its value is read and written. The same table gives the collector's record and the stored form.
+// One row of a log kind's field table: the field's own name, its record-key options (the key
+// escaped once, ahead of time), and how its value is read and written. The same table gives the
+// collector's record, as a map or as JSON text, and the stored form.
 #pragma once
 
 #include <functional>
@@ -11,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "norvo/analytics/Decimal.h"
+#include "norvo/util/Decimal.h"
 #include "norvo/analytics/FlowType.h"
 #include "norvo/analytics/LevelStatus.h"
 #include "norvo/analytics/NKeyAttribute.h"
@@ -85,21 +86,103 @@ void FromJson(const nlohmann::ordered_json& j, std::optional<T>& v) {
 
 }  // namespace detail
 
+/// Where a log's fields go, in one walk over its field table: into the record as a map
+/// (ToDictionary), straight into the record's JSON text (what the collector gets), or into the
+/// stored form (every field by its own name, decimals as text).
+class NRecordSink {
+ public:
+  enum class Form { Record, Stored };
+  NRecordSink(NRecord& map, Form form) : map(&map), stored(form == Form::Stored) {}
+  explicit NRecordSink(JsonWriter& json) : json(&json) {}
+
+  bool Stored() const { return stored; }
+
+  /// One field of a table row: left out when ignored or when null with RemoveIfNull (record
+  /// forms); every field under its own name (stored form).
+  template <class T>
+  void Field(const std::string& name, const NKeyAttribute& key, const JsonKey& recordKey, const T& value) {
+    if (stored) {
+      map->Set(name, StoredValue(value));
+      return;
+    }
+    if (key.Ignore) return;
+    if (key.RemoveIfNull && IsNullValue(value)) return;
+    if (json) {
+      json->Key(recordKey);
+      Write(value);
+    } else {
+      map->Set(std::string(recordKey.Name()), detail::ToValue(value));
+    }
+  }
+
+  /// A fact added after the fields when its key is not there yet. No log kind has a field with
+  /// one of these keys (the record tests hold every kind to it), so the JSON form writes it as
+  /// it comes; `notNull` also leaves out a null value.
+  template <class T>
+  void PutIfAbsent(const JsonKey& key, const T& value, bool notNull = false) {
+    if (notNull && IsNullValue(value)) return;
+    if (json) {
+      json->Key(key);
+      Write(value);
+    } else if (!map->Contains(key.Name())) {
+      map->Add(std::string(key.Name()), detail::ToValue(value));
+    }
+  }
+
+ private:
+  template <class T>
+  static bool IsNullValue(const T&) {
+    return false;
+  }
+  template <class T>
+  static bool IsNullValue(const std::optional<T>& v) {
+    return !v.has_value();
+  }
+  template <class T>
+  static NValue StoredValue(const T& v) {
+    return detail::ToValue(v);
+  }
+  static NValue StoredValue(const Decimal& v) { return v.ToString(); }
+
+  void Write(const std::string& v) { json->String(v); }
+  void Write(bool v) { json->Bool(v); }
+  void Write(int32_t v) { json->Int(v); }
+  void Write(int64_t v) { json->Int(v); }
+  void Write(float v) { json->Float(v); }
+  void Write(double v) { json->Double(v); }
+  void Write(const Decimal& v) { json->Number(v); }
+  void Write(AdType v) { json->String(AdTypeName(v)); }
+  void Write(LevelStatus v) { json->String(LevelStatusName(v)); }
+  void Write(FlowType v) { json->String(FlowTypeName(v)); }
+  template <class T>
+  void Write(const std::optional<T>& v) {
+    if (v) Write(*v);
+    else json->Null();
+  }
+
+  NRecord* map = nullptr;
+  JsonWriter* json = nullptr;
+  bool stored = false;
+};
+
 template <class L>
 struct NLogField {
   std::string name;
   NKeyAttribute key;
-  std::function<NValue(const L&)> get;
+  JsonKey recordKey;
+  std::function<void(const NLogField&, const L&, NRecordSink&)> put;
   std::function<void(L&, const nlohmann::ordered_json&)> set;
 
-  std::string RecordKey() const { return key.Name.value_or(name); }
+  std::string RecordKey() const { return std::string(recordKey.Name()); }
 };
 
 /// A table row for `member` of L (or of one of its bases).
 template <class L, class B, class T>
 NLogField<L> Field(std::string name, T B::*member, NKeyAttribute key = {}) {
   static_assert(std::is_base_of_v<B, L>);
-  return {std::move(name), std::move(key), [member](const L& log) { return detail::ToValue(log.*member); },
+  JsonKey recordKey(key.Name.value_or(name));
+  return {std::move(name), std::move(key), std::move(recordKey),
+          [member](const NLogField<L>& f, const L& log, NRecordSink& sink) { sink.Field(f.name, f.key, f.recordKey, log.*member); },
           [member](L& log, const nlohmann::ordered_json& j) { detail::FromJson(j, log.*member); }};
 }
 
@@ -108,21 +191,10 @@ inline NKeyAttribute Key(std::string name, bool removeIfNull = false) { return {
 inline NKeyAttribute Omit() { return {false, std::nullopt, true}; }
 inline NKeyAttribute Ignored() { return {true, std::nullopt, false}; }
 
-/// Adds the fields of `table` to a record: by record key, skipping ignored fields and null
-/// values of RemoveIfNull fields (wire form); or by own name, everything (stored form).
+/// Puts the fields of `table` into the sink, in table order.
 template <class L>
-void WriteFields(const L& log, const std::vector<NLogField<L>>& table, NRecord& out, bool stored) {
-  for (const auto& field : table) {
-    NValue value = field.get(log);
-    if (stored) {
-      if (auto* d = std::get_if<Decimal>(&value)) value = d->ToString();
-      out.Set(field.name, std::move(value));
-      continue;
-    }
-    if (field.key.Ignore) continue;
-    if (IsNull(value) && field.key.RemoveIfNull) continue;
-    out.Set(field.RecordKey(), std::move(value));
-  }
+void WriteFields(const L& log, const std::vector<NLogField<L>>& table, NRecordSink& sink) {
+  for (const auto& field : table) field.put(field, log, sink);
 }
 
 template <class L>

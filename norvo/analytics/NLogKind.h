@@ -19,9 +19,7 @@ class NLogKind : public BaseNorvoLog {
  protected:
   NLogKind() : BaseNorvoLog(Self::kEvent) {}
 
-  void WriteOwnFields(NRecord& out, bool stored) const override {
-    WriteFields(static_cast<const Self&>(*this), Self::Fields(), out, stored);
-  }
+  void WriteOwnFields(NRecordSink& out) const override { WriteFields(static_cast<const Self&>(*this), Self::Fields(), out); }
   void ReadOwnFields(const nlohmann::ordered_json& stored) override {
     ReadFields(static_cast<Self&>(*this), Self::Fields(), stored);
   }

@@ -1,28 +1,9 @@
 // JSON text of records.
 #include "norvo/analytics/NRecord.h"
 
-#include <charconv>
-#include <cmath>
 #include <stdexcept>
 
 namespace norvo {
-namespace {
-
-void WriteString(std::string& out, const std::string& s) { out += nlohmann::ordered_json(s).dump(); }
-
-template <class F>
-void WriteFloat(std::string& out, F value) {
-  if (!std::isfinite(value)) {
-    out += "null";  // JSON has no infinities
-    return;
-  }
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  (void)ec;
-  out.append(buffer, end);
-}
-
-}  // namespace
 
 const NValue* NRecord::Find(std::string_view key) const {
   for (const auto& [k, v] : entries) {
@@ -63,41 +44,42 @@ std::vector<std::string> NRecord::Keys() const {
   return keys;
 }
 
-void NRecord::WriteValue(std::string& out, const NValue& value) {
+void NRecord::WriteValue(JsonWriter& out, const NValue& value) {
   std::visit(
       [&out](const auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, std::monostate>) {
-          out += "null";
+          out.Null();
         } else if constexpr (std::is_same_v<T, bool>) {
-          out += v ? "true" : "false";
+          out.Bool(v);
         } else if constexpr (std::is_same_v<T, int64_t>) {
-          out += std::to_string(v);
-        } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-          WriteFloat(out, v);
+          out.Int(v);
+        } else if constexpr (std::is_same_v<T, float>) {
+          out.Float(v);
+        } else if constexpr (std::is_same_v<T, double>) {
+          out.Double(v);
         } else if constexpr (std::is_same_v<T, std::string>) {
-          WriteString(out, v);
+          out.String(v);
         } else if constexpr (std::is_same_v<T, Decimal>) {
-          out += v.ToString();
+          out.Number(v);
         } else {
-          out += v.dump();
+          out.Json(v);
         }
       },
       value);
 }
 
 std::string NRecord::ToJson() const {
-  std::string out = "{";
-  bool first = true;
+  std::string text;
+  text.reserve(64 * entries.size());
+  JsonWriter out(text);
+  out.BeginObject();
   for (const auto& [k, v] : entries) {
-    if (!first) out += ',';
-    first = false;
-    WriteString(out, k);
-    out += ':';
+    out.Key(k);
     WriteValue(out, v);
   }
-  out += '}';
-  return out;
+  out.EndObject();
+  return text;
 }
 
 }  // namespace norvo

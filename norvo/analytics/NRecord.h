@@ -1,5 +1,5 @@
 // An ordered string-to-value map: the record of one analytics log, written as one JSON object.
-// Decimals keep their exact digits in the JSON text.
+// Decimals keep their exact digits in the JSON text; invalid UTF-8 in a string is written as U+FFFD.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "norvo/analytics/Decimal.h"
+#include "norvo/util/Decimal.h"
+#include "norvo/util/JsonWriter.h"
 
 namespace norvo {
 
@@ -39,8 +40,8 @@ class NRecord {
 
   /// The compact JSON text of the record.
   std::string ToJson() const;
-  /// The JSON text of one value.
-  static void WriteValue(std::string& out, const NValue& value);
+  /// Writes one value.
+  static void WriteValue(JsonWriter& out, const NValue& value);
 
  private:
   std::vector<Entry> entries;

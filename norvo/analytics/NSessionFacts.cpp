@@ -3,9 +3,8 @@
 
 #include <mutex>
 
-#include <uuid/uuid.h>
-
 #include "norvo/analytics/detail/Core.h"
+#include "norvo/util/NUuid.h"
 
 namespace norvo {
 namespace {
@@ -48,12 +47,6 @@ void NSessionFacts::SetSource(NSessionFactSource next) {
   source = std::move(next);
 }
 
-std::string NSessionFacts::NewUuid() {
-  uuid_t id;
-  uuid_generate_random(id);
-  char text[37];
-  uuid_unparse_lower(id, text);
-  return text;
-}
+std::string NSessionFacts::NewUuid() { return NUuid::NewV4(); }
 
 }  // namespace norvo

@@ -20,9 +20,8 @@
 namespace norvo {
 
 namespace {
-std::mutex infoLock;  // guards info and filled
-NDeviceInfoValues info;
-bool filled = false;
+std::mutex infoLock;  // guards info
+std::shared_ptr<const NDeviceInfoValues> info;  // null until filled
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -85,16 +84,17 @@ void NDeviceInfoRepo::Init() {
   next.DeviceId = NDataPool::Instance().ComputeIfAbsent<std::string>(kDeviceIdKey, &NDeviceInfoRepo::GetDeviceId).second;
   {
     std::lock_guard guard(infoLock);
-    info = std::move(next);
-    filled = true;
+    info = std::make_shared<const NDeviceInfoValues>(std::move(next));
   }
   CoreLogger::Instance().Info("NDeviceInfoRepo init complete");
 }
 
-NDeviceInfoValues NDeviceInfoRepo::Get() {
+NDeviceInfoValues NDeviceInfoRepo::Get() { return *Shared(); }
+
+std::shared_ptr<const NDeviceInfoValues> NDeviceInfoRepo::Shared() {
   {
     std::lock_guard guard(infoLock);
-    if (filled) return info;
+    if (info) return info;
   }
   Init();
   std::lock_guard guard(infoLock);
@@ -103,8 +103,7 @@ NDeviceInfoValues NDeviceInfoRepo::Get() {
 
 void NDeviceInfoRepo::Reset() {
   std::lock_guard guard(infoLock);
-  info = {};
-  filled = false;
+  info.reset();
 }
 
 }  // namespace norvo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace norvo {
@@ -35,23 +36,25 @@ class NDeviceInfoRepo {
   static void Init();
   /// A copy of every fact. Any thread.
   static NDeviceInfoValues Get();
+  /// The facts as they stand, shared rather than copied (a later Init makes a new set). Any thread.
+  static std::shared_ptr<const NDeviceInfoValues> Shared();
 
-  static std::string PackageName() { return Get().PackageName; }
-  static std::string GameName() { return Get().GameName; }
-  static std::string Platform() { return Get().Platform; }
-  static std::string AppVersion() { return Get().AppVersion; }
+  static std::string PackageName() { return Shared()->PackageName; }
+  static std::string GameName() { return Shared()->GameName; }
+  static std::string Platform() { return Shared()->Platform; }
+  static std::string AppVersion() { return Shared()->AppVersion; }
   static std::string SdkCoreVersion() { return kSdkCoreVersion; }
-  static std::string DeviceName() { return Get().DeviceName; }
-  static std::string DeviceId() { return Get().DeviceId; }
-  static std::string DeviceOs() { return Get().DeviceOs; }
-  static std::string DeviceModel() { return Get().DeviceModel; }
-  static int32_t ScreenWidth() { return Get().ScreenWidth; }
-  static int32_t ScreenHeight() { return Get().ScreenHeight; }
-  static float ScreenDpi() { return Get().ScreenDpi; }
-  static std::string DeviceGpu() { return Get().DeviceGpu; }
-  static std::string DeviceCpu() { return Get().DeviceCpu; }
-  static std::string Language() { return Get().Language; }
-  static std::string IDFV() { return Get().IDFV; }
+  static std::string DeviceName() { return Shared()->DeviceName; }
+  static std::string DeviceId() { return Shared()->DeviceId; }
+  static std::string DeviceOs() { return Shared()->DeviceOs; }
+  static std::string DeviceModel() { return Shared()->DeviceModel; }
+  static int32_t ScreenWidth() { return Shared()->ScreenWidth; }
+  static int32_t ScreenHeight() { return Shared()->ScreenHeight; }
+  static float ScreenDpi() { return Shared()->ScreenDpi; }
+  static std::string DeviceGpu() { return Shared()->DeviceGpu; }
+  static std::string DeviceCpu() { return Shared()->DeviceCpu; }
+  static std::string Language() { return Shared()->Language; }
+  static std::string IDFV() { return Shared()->IDFV; }
 
   /// The first good id of: the Android id, the advertising id, a hash of the hardware, the
   /// platform's device id. A candidate is bad when empty, "unknown" or at most 3 characters.

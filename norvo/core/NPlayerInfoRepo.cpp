@@ -1,11 +1,14 @@
 // The player repository: cached values over the data pool.
 #include "norvo/core/NPlayerInfoRepo.h"
 
+#include <array>
+#include <atomic>
 #include <mutex>
 
 #include "norvo/core/NDataPool.h"
 #include "norvo/core/NDeviceInfoRepo.h"
 #include "norvo/core/NTime.h"
+#include "norvo/core/NorvoLog.h"
 #include "norvo/util/NConcurrentDict.h"
 
 namespace norvo {
@@ -26,6 +29,8 @@ struct Cache {
   std::optional<int32_t> inAppCount;
   std::optional<nlohmann::ordered_json> inAppLtv;
   std::optional<std::optional<double>> adLtv;
+  std::optional<std::optional<int32_t>> firstInAppLv;
+  std::optional<std::optional<NDateTime>> firstInAppDate;
 };
 std::mutex cacheLock;  // guards cache
 Cache cache;
@@ -33,6 +38,28 @@ Cache cache;
 NConcurrentDict<std::string, int32_t>& AdCounts() {
   static NConcurrentDict<std::string, int32_t> counts;
   return counts;
+}
+
+// The counts of the five ad types as every log reads them: written under the count's key lock
+// (so in the order the counts change), read without a lock.
+struct AdCountSnapshot {
+  std::atomic<int32_t> value{0};
+  std::atomic<bool> loaded{false};
+};
+std::array<AdCountSnapshot, 5> adCountSnapshots;
+
+AdCountSnapshot* SnapshotOf(AdType type) {
+  const auto i = static_cast<size_t>(type);
+  return i < adCountSnapshots.size() ? &adCountSnapshots[i] : nullptr;
+}
+
+// Inside the key's lock: the count as it now stands.
+int32_t Publish(AdType type, int32_t value) {
+  if (AdCountSnapshot* s = SnapshotOf(type)) {
+    s->value.store(value, std::memory_order_relaxed);
+    s->loaded.store(true, std::memory_order_release);
+  }
+  return value;
 }
 
 NDataPool& Pool() { return NDataPool::Instance(); }
@@ -172,7 +199,7 @@ void NPlayerInfoRepo::InApp::SetInAppCount(int32_t count) {
   cache.inAppCount = count;
 }
 
-void NPlayerInfoRepo::InApp::Update(double amount, const std::string& currency) {
+void NPlayerInfoRepo::InApp::Update(const Decimal& amount, const std::string& currency) {
   std::lock_guard guard(cacheLock);
   nlohmann::ordered_json& ltv = LtvLocked();
   InAppData record;
@@ -184,7 +211,13 @@ void NPlayerInfoRepo::InApp::Update(double amount, const std::string& currency) 
       record = InAppData{0, currency, 0, 0};  // an unreadable record starts over
     }
   }
-  record.Update(amount);
+  try {
+    record.Update(amount);
+  } catch (const std::overflow_error&) {
+    CoreLogger::Instance().Error("The " + currency + " purchase total is beyond 38 digits; the purchase of " +
+                                 amount.ToString() + " is not added to it");
+    return;
+  }
   ltv[currency] = record;
   Pool().Save(kLtv, ltv);
 }
@@ -210,23 +243,40 @@ InAppData NPlayerInfoRepo::InApp::InAppLtv() {
 }
 
 std::optional<int32_t> NPlayerInfoRepo::InApp::FirstInAppLv() {
-  if (!Pool().HasKey(kFirstLv)) return std::nullopt;
-  const nlohmann::json v = Pool().GetOrDefault<nlohmann::json>(kFirstLv, nullptr);
-  if (!v.is_number_integer()) return std::nullopt;
-  return v.get<int32_t>();
+  std::lock_guard guard(cacheLock);
+  if (!cache.firstInAppLv) {
+    cache.firstInAppLv.emplace();
+    if (Pool().HasKey(kFirstLv)) {
+      const nlohmann::json v = Pool().GetOrDefault<nlohmann::json>(kFirstLv, nullptr);
+      if (v.is_number_integer()) *cache.firstInAppLv = v.get<int32_t>();
+    }
+  }
+  return *cache.firstInAppLv;
 }
 
-void NPlayerInfoRepo::InApp::SetFirstInAppLv(int32_t level) { Pool().Save(kFirstLv, level); }
+void NPlayerInfoRepo::InApp::SetFirstInAppLv(int32_t level) {
+  std::lock_guard guard(cacheLock);
+  Pool().Save(kFirstLv, level);
+  cache.firstInAppLv = std::optional<int32_t>(level);
+}
 
 std::optional<NDateTime> NPlayerInfoRepo::InApp::FirstInAppDate() {
-  if (!Pool().HasKey(kFirstDay)) return std::nullopt;
-  const nlohmann::json v = Pool().GetOrDefault<nlohmann::json>(kFirstDay, nullptr);
-  if (!v.is_string()) return std::nullopt;
-  return NDateTime::Parse(v.get<std::string>());
+  std::lock_guard guard(cacheLock);
+  if (!cache.firstInAppDate) {
+    cache.firstInAppDate.emplace();
+    if (Pool().HasKey(kFirstDay)) {
+      const nlohmann::json v = Pool().GetOrDefault<nlohmann::json>(kFirstDay, nullptr);
+      if (v.is_string()) *cache.firstInAppDate = NDateTime::Parse(v.get<std::string>());
+    }
+  }
+  return *cache.firstInAppDate;
 }
 
 void NPlayerInfoRepo::InApp::SetFirstInAppDate(const NDateTime& date) {
-  Pool().Save(kFirstDay, NDateTime::Utc(date.unixMillis));
+  std::lock_guard guard(cacheLock);
+  const NDateTime utc = NDateTime::Utc(date.unixMillis);
+  Pool().Save(kFirstDay, utc);
+  cache.firstInAppDate.reset();  // read back as stored, to the second
 }
 
 std::optional<std::string> NPlayerInfoRepo::InApp::FirstInAppDateStr() {
@@ -235,8 +285,17 @@ std::optional<std::string> NPlayerInfoRepo::InApp::FirstInAppDateStr() {
   return date->DateString();
 }
 
-std::string NPlayerInfoRepo::Ad::CountKey(AdType type) {
-  return "Analytic_SDK_Data_" + std::string(AdTypeName(type)) + "_Ad_Count";
+const std::string& NPlayerInfoRepo::Ad::CountKey(AdType type) {
+  static const std::array<std::string, 5> keys = [] {
+    std::array<std::string, 5> k;
+    for (size_t i = 0; i < k.size(); ++i) k[i] = "Analytic_SDK_Data_" + std::string(AdTypeName(static_cast<AdType>(i))) + "_Ad_Count";
+    return k;
+  }();
+  const auto i = static_cast<size_t>(type);
+  if (i < keys.size()) return keys[i];
+  thread_local std::string other;  // a value outside the enumeration
+  other = "Analytic_SDK_Data_" + std::string(AdTypeName(type)) + "_Ad_Count";
+  return other;
 }
 
 std::optional<double> NPlayerInfoRepo::Ad::AdLtv() {
@@ -255,23 +314,28 @@ void NPlayerInfoRepo::Ad::SetAdLtv(std::optional<double> ltv) {
 }
 
 int32_t NPlayerInfoRepo::Ad::AdCountOf(AdType type) {
-  const std::string key = CountKey(type);
-  return AdCounts().ComputeIfAbsent(key, [&] { return Pool().GetOrSet<int32_t>(key, 0); }).second;
+  if (const AdCountSnapshot* s = SnapshotOf(type); s && s->loaded.load(std::memory_order_acquire)) {
+    return s->value.load(std::memory_order_relaxed);
+  }
+  const std::string& key = CountKey(type);
+  return *AdCounts().Compute(key, [&](bool present, int32_t cached) -> std::optional<int32_t> {
+    return Publish(type, present ? cached : Pool().GetOrSet<int32_t>(key, 0));
+  });
 }
 
 void NPlayerInfoRepo::Ad::SetAdCountOf(AdType type, int32_t value) {
-  const std::string key = CountKey(type);
+  const std::string& key = CountKey(type);
   // The cache key's lock orders the pool store and the cache update together.
   AdCounts().Compute(key, [&](bool, int32_t) -> std::optional<int32_t> {
     Pool().Save(key, value);
-    return value;
+    return Publish(type, value);
   });
 }
 
 int32_t NPlayerInfoRepo::Ad::IncrementAdCount(AdType type) {
-  const std::string key = CountKey(type);
+  const std::string& key = CountKey(type);
   return *AdCounts().Compute(key, [&](bool, int32_t) -> std::optional<int32_t> {
-    return Pool().Compute<int32_t>(key, [](bool, int32_t old) -> std::optional<int32_t> { return old + 1; });
+    return Publish(type, *Pool().Compute<int32_t>(key, [](bool, int32_t old) -> std::optional<int32_t> { return old + 1; }));
   });
 }
 
@@ -312,6 +376,7 @@ void NPlayerInfoRepo::Reset() {
     cache = Cache{};
   }
   AdCounts().Clear();
+  for (auto& s : adCountSnapshots) s.loaded.store(false, std::memory_order_release);
 }
 
 }  // namespace norvo

@@ -59,7 +59,7 @@ class NPlayerInfoRepo {
     static int32_t InAppCount();
     static void SetInAppCount(int32_t count);
     /// Adds one purchase of `amount` in `currency` to that currency's record and stores the map.
-    static void Update(double amount, const std::string& currency);
+    static void Update(const Decimal& amount, const std::string& currency);
     /// The record of the currency with the most purchases (the first on ties); count 0 and
     /// currency "unknown" when there is none.
     static InAppData InAppLtv();
@@ -77,7 +77,7 @@ class NPlayerInfoRepo {
   class Ad {
    public:
     static constexpr const char* kLtv = "Analytic_SDK_Data_Ad_Ltv";
-    static std::string CountKey(AdType type);
+    static const std::string& CountKey(AdType type);
 
     static std::optional<double> AdLtv();
     static void SetAdLtv(std::optional<double> ltv);

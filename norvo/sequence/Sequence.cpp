@@ -1,25 +1,14 @@
 // The sequence stepper.
 #include "norvo/sequence/Sequence.h"
 
-#include <uuid/uuid.h>
-
 #include "norvo/core/NorvoLog.h"
 #include "norvo/sequence/SequenceException.h"
 #include "norvo/sequence/YieldInstructionSequence.h"
+#include "norvo/util/NUuid.h"
 
 namespace norvo {
 
-namespace {
-std::string NewGuid() {
-  uuid_t id;
-  uuid_generate_random(id);
-  char text[37];
-  uuid_unparse_lower(id, text);
-  return text;
-}
-}  // namespace
-
-Sequence::Sequence() : guid(NewGuid()) {}
+Sequence::Sequence() : guid(NUuid::NewV4()) {}
 
 Sequence::Sequence(NRoutine root) : Sequence() { Push(std::move(root)); }
 

@@ -75,13 +75,12 @@ std::string LogWrapper::TrySend() {
 DataWrapper::DataWrapper(const IDataLog& log) : DataWrapper(log, log.Event()) {}
 
 DataWrapper::DataWrapper(const IDataLog& log, std::string event)
-    : DataWrapper(log.ToDictionary().ToJson(), log.CreatedTime(), std::move(event)) {}
+    : DataWrapper(log.RecordJson(), log.CreatedTime(), std::move(event)) {}
 
-DataWrapper::DataWrapper(std::string text, int64_t sendTime, std::string eventName)
-    : clientSendTime(sendTime),
-      event(std::move(eventName)),
-      packageName(NDeviceInfoRepo::PackageName()),
-      platform(NDeviceInfoRepo::Platform()) {
+DataWrapper::DataWrapper(std::string text, int64_t sendTime, std::string eventName) : clientSendTime(sendTime), event(std::move(eventName)) {
+  const auto device = NDeviceInfoRepo::Shared();
+  packageName = device->PackageName;
+  platform = device->Platform;
   data = std::move(text);
 }
 
@@ -95,22 +94,45 @@ void DataWrapper::ValidateResponse(const std::string& response) {
   }
 }
 
-nlohmann::ordered_json DataWrapper::ToJsonObject() const {
-  nlohmann::ordered_json j;
-  j["data"] = data;
-  j["clientSendTime"] = clientSendTime;
-  j["event"] = event;
-  j["packageName"] = packageName;
-  j["platform"] = platform;
-  return j;
+void DataWrapper::WriteJson(JsonWriter& out) const {
+  static const JsonKey kData("data"), kClientSendTime("clientSendTime"), kEvent("event"), kPackageName("packageName"),
+      kPlatform("platform");
+  out.BeginObject();
+  out.Key(kData);
+  out.String(data);
+  out.Key(kClientSendTime);
+  out.Int(clientSendTime);
+  out.Key(kEvent);
+  out.String(event);
+  out.Key(kPackageName);
+  out.String(packageName);
+  out.Key(kPlatform);
+  out.String(platform);
+  out.EndObject();
+}
+
+std::string DataWrapper::ToJson() const {
+  std::string text;
+  text.reserve(data.size() + data.size() / 4 + 160);
+  JsonWriter out(text);
+  WriteJson(out);
+  return text;
 }
 
 std::string TestWrapper::URL() const { return CollectorSettings::TestSingleUrl(); }
 
 BatchWrapper::BatchWrapper(const std::vector<DataWrapper>& logs) : count(logs.size()) {
-  auto list = nlohmann::ordered_json::array();
-  for (const auto& log : logs) list.push_back(log.ToJson());
-  data = list.dump();
+  // A list of envelopes, each as its JSON text: written in place, one level deeper.
+  size_t size = 2;
+  for (const auto& log : logs) size += log.data.size() + log.data.size() / 2 + 200;
+  data.reserve(size);
+  JsonWriter out(data);
+  out.BeginArray();
+  for (const auto& log : logs) {
+    out.Element();
+    out.JsonText([&log](JsonWriter& envelope) { log.WriteJson(envelope); });
+  }
+  out.EndArray();
 }
 
 std::string BatchWrapper::URL() const { return CollectorSettings::Endpoint() + "/batch/event-log-v2"; }

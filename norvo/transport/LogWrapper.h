@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "norvo/analytics/IDataLog.h"
+#include "norvo/util/JsonWriter.h"
 
 namespace norvo {
 
@@ -65,9 +66,10 @@ class DataWrapper : public LogWrapper {
 
   std::string URL() const override;
   void ValidateResponse(const std::string& response) override;
-  /// The single-log envelope object: data, clientSendTime, event, packageName, platform.
-  nlohmann::ordered_json ToJsonObject() const;
-  std::string ToJson() const { return ToJsonObject().dump(); }
+  /// The single-log envelope: data, clientSendTime, event, packageName, platform.
+  void WriteJson(JsonWriter& out) const;
+  std::string ToJson() const;
+  nlohmann::ordered_json ToJsonObject() const { return nlohmann::ordered_json::parse(ToJson()); }
 
   static constexpr const char* kSuccessReply = "Request processed successfully.";
 

@@ -60,7 +60,15 @@ std::string NDateTime::ToString() const {
 
 std::string NDateTime::DateString() const {
   const Civil c = CivilFromLocalSeconds(FloorDiv(unixMillis, 1000) + offsetMinutes * 60LL);
-  return fmt::format("{:04}-{:02}-{:02}", c.year, c.month, c.day);
+  if (c.year < 0 || c.year > 9999) return fmt::format("{:04}-{:02}-{:02}", c.year, c.month, c.day);
+  // Every log writes a date: digits by hand rather than through the formatter.
+  const auto year = static_cast<unsigned>(c.year), month = static_cast<unsigned>(c.month), day = static_cast<unsigned>(c.day);
+  const char text[10] = {static_cast<char>('0' + year / 1000),     static_cast<char>('0' + year / 100 % 10),
+                         static_cast<char>('0' + year / 10 % 10),  static_cast<char>('0' + year % 10),
+                         '-',                                      static_cast<char>('0' + month / 10),
+                         static_cast<char>('0' + month % 10),     '-',
+                         static_cast<char>('0' + day / 10),        static_cast<char>('0' + day % 10)};
+  return std::string(text, sizeof text);
 }
 
 int64_t NDateTime::CivilDay() const {

@@ -249,7 +249,7 @@ TEST_F(SdkConcurrency, RepositoriesAreReadAndCountedFromManyThreads) {
         (void)norvo::NPlayerInfoRepo::AccountID();
         (void)norvo::NPlayerInfoRepo::MaxPassedLevel();
         norvo::NPlayerInfoRepo::SetMaxPassedLevel(i);
-        norvo::NPlayerInfoRepo::InApp::Update(1.0, "EUR");
+        norvo::NPlayerInfoRepo::InApp::Update(1, "EUR");
       }
     });
   }

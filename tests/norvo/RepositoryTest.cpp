@@ -21,6 +21,7 @@ using Repo = NPlayerInfoRepo;
 
 class RepositoryTest : public norvo_test::SdkTest {
  protected:
+  static norvo::Decimal Amount(const char* text) { return norvo::Decimal::Parse(text).value(); }
   void StartAndInit() {
     Start();
     Frames(5);
@@ -160,19 +161,42 @@ TEST_F(RepositoryTest, AdvertisingIdKeepsTheStoredOneWhenThePlatformGivesNone) {
 TEST_F(RepositoryTest, InAppLtvIsTheCurrencyWithMostPurchases) {
   Start();
   EXPECT_EQ(Repo::InApp::InAppLtv().isoCurrencyCode, "unknown");
-  Repo::InApp::Update(2.0, "EUR");
-  Repo::InApp::Update(5.0, "USD");
-  Repo::InApp::Update(4.5, "EUR");
-  Repo::InApp::Update(1.0, "EUR");
+  Repo::InApp::Update(2, "EUR");
+  Repo::InApp::Update(5, "USD");
+  Repo::InApp::Update(Amount("4.5"), "EUR");
+  Repo::InApp::Update(1, "EUR");
   const auto ltv = Repo::InApp::InAppLtv();
   EXPECT_EQ(ltv.isoCurrencyCode, "EUR");
   EXPECT_EQ(ltv.count, 3);
-  EXPECT_DOUBLE_EQ(ltv.total, 7.5);
-  EXPECT_DOUBLE_EQ(ltv.max, 4.5);
+  EXPECT_EQ(ltv.total, Amount("7.5"));
+  EXPECT_EQ(ltv.max, Amount("4.5"));
   // Ties keep the first currency.
-  Repo::InApp::Update(1.0, "USD");
-  Repo::InApp::Update(1.0, "USD");
+  Repo::InApp::Update(1, "USD");
+  Repo::InApp::Update(1, "USD");
   EXPECT_EQ(Repo::InApp::InAppLtv().isoCurrencyCode, "EUR");
+}
+
+TEST_F(RepositoryTest, PurchaseSummaryKeepsEveryDigitAcrossALaunch) {
+  Start();
+  Repo::InApp::Update(Amount("12345678901234567.89"), "EUR");
+  Repo::InApp::Update(Amount("0.01"), "EUR");
+  Relaunch();
+  Start();
+  const auto ltv = Repo::InApp::InAppLtv();
+  EXPECT_EQ(ltv.count, 2);
+  EXPECT_EQ(ltv.total.ToString(), "12345678901234567.9");
+  EXPECT_EQ(ltv.max.ToString(), "12345678901234567.89");
+}
+
+TEST_F(RepositoryTest, PurchaseBeyondTheDecimalRangeLeavesTheTotalAsItWas) {
+  Start();
+  const norvo::Decimal nines = Amount("99999999999999999999999999999999999999");  // 38 digits
+  Repo::InApp::Update(nines, "EUR");
+  Repo::InApp::Update(nines, "EUR");
+  const auto ltv = Repo::InApp::InAppLtv();
+  EXPECT_EQ(ltv.count, 1);
+  EXPECT_EQ(ltv.total, nines);
+  EXPECT_EQ(host->Count("The EUR purchase total is beyond 38 digits", norvo::NLogLevel::Error), 1u);
 }
 
 TEST_F(RepositoryTest, FirstInAppValuesAreAbsentUntilSet) {

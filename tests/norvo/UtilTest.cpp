@@ -31,6 +31,8 @@ TEST(NDateTimeTest, WritesAndParsesTheFixedFormatWithItsOffset) {
   EXPECT_EQ(norvo::JsonUtil::ToJson(d), "\"2024-05-01 10:20:30+07:00\"");
   EXPECT_EQ((norvo::JsonUtil::FromJson<NDateTime>("\"2024-05-01 10:20:30+07:00\"")), d);
   EXPECT_EQ(d.DateString(), "2024-05-01");
+  EXPECT_EQ(NDateTime::Utc(-62135596800000).DateString(), "0001-01-01");  // four digits, zeros kept
+  EXPECT_EQ(NDateTime::Utc(253402214400000).DateString(), "9999-12-31");
   EXPECT_EQ(d.StartOfDay().ToString(), "2024-05-01 00:00:00+07:00");
   for (const char* bad : {"", "2024-13-01", "yesterday", "2024-05-01 10:20:30+7"}) {
     SCOPED_TRACE(bad);

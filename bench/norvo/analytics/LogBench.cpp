@@ -3,12 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "bench/norvo/BenchHost.h"
 #include "norvo/NorvoApp.h"
-#include "norvo/NorvoHost.h"
 #include "norvo/analytics/NAdLog.h"
 #include "norvo/analytics/NEventLog.h"
 #include "norvo/analytics/NFunnelLog.h"
@@ -24,36 +23,10 @@ namespace {
 using namespace norvo;
 using namespace std::chrono_literals;
 
-/// A quiet host with a data folder under the temporary folder.
-class BenchHost : public NorvoHost {
- public:
-  BenchHost() : folder(std::filesystem::temp_directory_path() / "vexa-log-bench") { std::filesystem::create_directories(folder); }
-  ~BenchHost() override { std::filesystem::remove_all(folder); }
-  std::string PersistentDataPath() override { return folder.string(); }
-  NDeviceFacts DeviceFacts() override {
-    NDeviceFacts f;
-    f.packageName = "com.vexa.escape";
-    f.appVersion = "1.4.0";
-    f.deviceModel = "bench";
-    f.deviceUniqueId = "bench-machine-id";
-    return f;
-  }
-  std::string SystemLocale() override { return "en_US.UTF-8"; }
-  std::optional<std::string> Setting(std::string_view) override { return std::nullopt; }
-  void DebugConsole(NLogLevel, const std::string&) override {}
-  void OpenUrl(const std::string&) override {}
-  void ShowView(const NSimpleView&) override {}
-  void HideView(const std::string&) override {}
-  std::optional<std::string> LoadTextResource(const std::string&) override { return std::nullopt; }
-
- private:
-  std::filesystem::path folder;
-};
-
 struct Sdk {
   Sdk() { NorvoApp::Attach(host); }
   ~Sdk() { NorvoApp::Shutdown(); }
-  BenchHost host;
+  norvo_bench::BenchHost host{"vexa-log-bench"};
 };
 
 template <class Build>
@@ -61,7 +34,7 @@ void BuildAndWrite(benchmark::State& state, Build build) {
   Sdk sdk;
   for (auto _ : state) {
     auto log = build();
-    benchmark::DoNotOptimize(log.ToDictionary().ToJson());
+    benchmark::DoNotOptimize(log.RecordJson());
   }
 }
 
@@ -91,7 +64,7 @@ void BM_Write101Records(benchmark::State& state) {
   for (int i = 0; i < 101; ++i) logs.push_back(std::make_unique<NLevelLog>(i, "default", LevelStatus::Start, 30s));
   for (auto _ : state) {
     size_t bytes = 0;
-    for (const auto& log : logs) bytes += log->ToDictionary().ToJson().size();
+    for (const auto& log : logs) bytes += log->RecordJson().size();
     benchmark::DoNotOptimize(bytes);
   }
 }

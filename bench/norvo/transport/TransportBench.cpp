@@ -2,41 +2,26 @@
 // or network) and a batch of 101 logs built and serialised.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <vector>
 
+#include "bench/norvo/BenchHost.h"
 #include "norvo/NorvoApp.h"
-#include "norvo/NorvoHost.h"
 #include "norvo/analytics/NEventLog.h"
 #include "norvo/transport/LogWrapper.h"
 #include "norvo/transport/NorvoTransport.h"
 
 namespace {
 
-class BenchHost : public norvo::NorvoHost {
- public:
-  std::string PersistentDataPath() override {
-    return (std::filesystem::temp_directory_path() / "norvo-transport-bench").string();
-  }
-  norvo::NDeviceFacts DeviceFacts() override {
+// The SDK with its transport attached but no frames, so nothing is ever posted: Send() only
+// queues (and the limit drops the oldest).
+struct Sdk {
+  norvo_bench::BenchHost host{"norvo-transport-bench", Facts()};
+  static norvo::NDeviceFacts Facts() {
     norvo::NDeviceFacts facts;
     facts.packageName = "com.vexa.bench";
     facts.deviceUniqueId = "bench-device";
     return facts;
   }
-  std::string SystemLocale() override { return "en_US.UTF-8"; }
-  std::optional<std::string> Setting(std::string_view) override { return std::nullopt; }
-  void DebugConsole(norvo::NLogLevel, const std::string&) override {}
-  void OpenUrl(const std::string&) override {}
-  void ShowView(const norvo::NSimpleView&) override {}
-  void HideView(const std::string&) override {}
-  std::optional<std::string> LoadTextResource(const std::string&) override { return std::nullopt; }
-};
-
-// The SDK with its transport attached but no frames, so nothing is ever posted: Send() only
-// queues (and the limit drops the oldest).
-struct Sdk {
-  BenchHost host;
   Sdk() {
     norvo::NorvoApp::Attach(host);
     norvo::NorvoApp::RunLoadPhase(norvo::NLoadPhase::BeforeSplash);

@@ -226,6 +226,34 @@ TEST_F(LogRulesTest, PurchaseTotalsAreExactDecimals) {
   EXPECT_NE(NAdLog(AdType::Banner, "a").ToDictionary().ToJson().find(R"("inAppLtv":0.3,)"), std::string::npos);
 }
 
+TEST_F(LogRulesTest, PurchaseTotalsKeepEveryDigitFromThePriceToTheStoredSummary) {
+  const NInAppLog big("a", *Decimal::Parse("12345678901234567.89"), "EUR", "shop", "t1", std::nullopt);
+  const std::string first = big.ToDictionary().ToJson();
+  EXPECT_NE(first.find(R"("localizedPrice":12345678901234567.89,)"), std::string::npos) << first;
+  EXPECT_NE(first.find(R"("inAppLtv":12345678901234567.89,"maxInApp":12345678901234567.89,)"), std::string::npos) << first;
+  const NInAppLog cent("b", *Decimal::Parse("0.01"), "EUR", "shop", "t2", std::nullopt);
+  EXPECT_EQ(cent.inAppLtv.ToString(), "12345678901234567.9");
+  EXPECT_EQ(cent.maxInApp.ToString(), "12345678901234567.89");
+  // The next launch reads the summary back from the data pool.
+  NPlayerInfoRepo::Reset();
+  const std::string later = NAdLog(AdType::Banner, "a").ToDictionary().ToJson();
+  EXPECT_NE(later.find(R"("inAppLtv":12345678901234567.9,"maxInApp":12345678901234567.89,)"), std::string::npos) << later;
+}
+
+TEST_F(LogRulesTest, PurchaseSummaryStoredByEarlierVersionsStillLoads) {
+  // Earlier versions kept the amounts as binary numbers: 0.1 + 0.2 stored as 0.30000000000000004.
+  NDataPool::Instance().Save(NPlayerInfoRepo::InApp::kLtv,
+                             nlohmann::json{{"EUR", {{"count", 2}, {"isoCurrencyCode", "EUR"}, {"max", 0.2}, {"total", 0.1 + 0.2}}}});
+  NPlayerInfoRepo::Reset();
+  const NAdLog ad(AdType::Banner, "a");
+  EXPECT_EQ(ad.inAppLtv.ToString(), "0.3");
+  EXPECT_EQ(ad.maxInApp.ToString(), "0.2");
+  EXPECT_EQ(ad.ltvIsoCurrencyCode, "EUR");
+  const NInAppLog third("c", *Decimal::Parse("0.15"), "EUR", "shop", "t3", std::nullopt);
+  EXPECT_EQ(third.inAppLtv.ToString(), "0.45");
+  EXPECT_EQ(third.maxInApp.ToString(), "0.2");
+}
+
 TEST_F(LogRulesTest, EventLogWithoutParametersHasNullParams) {
   const NRecord empty = NEventLog("e", nlohmann::ordered_json::object()).ToDictionary();
   ASSERT_TRUE(empty.Contains("paramsStr"));
@@ -263,8 +291,9 @@ TEST_F(LogRulesTest, InstallDayIsTheUtcDateOfLocalMidnightOfTheFirstLogin) {
 }
 
 TEST_F(LogRulesTest, AbTestFieldsComeFromTheStoredAnswer) {
+  // With no test values the value string is empty, not null, so the key is there.
   const NRecord none = NAdLog(AdType::Banner, "a").ToDictionary();
-  EXPECT_FALSE(none.Contains("abTestingValue$"));
+  EXPECT_EQ(Str(none, "abTestingValue$"), "");
   EXPECT_FALSE(none.Contains("abTestingVariable$"));
   StoreAnswer({{"runningAbTesting", "price_test"},
                {"abTestingFields", {"b", "a"}},

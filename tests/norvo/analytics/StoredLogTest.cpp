@@ -22,7 +22,7 @@ TEST_F(StoredLogTest, StoredFormUsesOwnNamesAndKeepsIgnoredFields) {
   EXPECT_EQ(stored["logValid"], true);
   EXPECT_TRUE(stored.contains("funnelName"));
   EXPECT_FALSE(stored.contains("funnelName$"));
-  EXPECT_TRUE(stored.contains("abTestingValue"));  // null, still present
+  EXPECT_TRUE(stored.contains("abTestingVariable"));  // null, still present
   EXPECT_FALSE(stored.contains("deviceId"));       // device facts are added when the record is made
 }
 

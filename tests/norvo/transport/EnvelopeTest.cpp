@@ -34,6 +34,29 @@ TEST_F(EnvelopeTest, SingleEnvelopeCarriesTheRecordAsTextWithItsMembersInOrder) 
   EXPECT_EQ(norvo::TestWrapper(log).URL(), server.Url("/fake/event-log-v2"));
 }
 
+TEST_F(EnvelopeTest, EnvelopesAndTheBatchAreTheJsonLibrarysTextOfTheirMembers) {
+  using Ordered = nlohmann::ordered_json;
+  auto dump = [](const Ordered& j) { return j.dump(-1, ' ', false, Ordered::error_handler_t::replace); };
+  const std::string awkward = "q\"uote\\ \x01\n \xC3\xA9\xF0\x9F\x98\x80 bad:\xFF\xE2\x28\xA1 cut\xE2\x82";
+  std::vector<norvo::DataWrapper> envelopes;
+  for (int i = 0; i < 5; ++i) envelopes.emplace_back(norvo::NEventLog(awkward, Json{{"i", i}, {"where", awkward}}));
+  envelopes.emplace_back(awkward, 1773172800000, awkward);  // an envelope made from text
+  auto list = Ordered::array();
+  for (const auto& envelope : envelopes) {
+    const Ordered members{{"data", envelope.data},
+                          {"clientSendTime", envelope.clientSendTime},
+                          {"event", envelope.event},
+                          {"packageName", envelope.packageName},
+                          {"platform", envelope.platform}};
+    EXPECT_EQ(envelope.ToJson(), dump(members));
+    list.push_back(dump(members));
+  }
+  const norvo::BatchWrapper batch(envelopes);
+  EXPECT_EQ(batch.data, dump(list));
+  EXPECT_EQ(batch.Count(), envelopes.size());
+  EXPECT_EQ(norvo::BatchWrapper({}).data, "[]");
+}
+
 TEST_F(EnvelopeTest, SingleReplyIsAcceptedOnlyAsTheExactSuccessText) {
   struct Case {
     std::string reply;

@@ -106,6 +106,21 @@ TEST_F(LogSendServiceTest, ThreeQueuedLogsGoAsOneBatchOfEnvelopeTexts) {
   EXPECT_EQ(Service()->Counts().acknowledged, 3u);
 }
 
+TEST_F(LogSendServiceTest, ALogWithBrokenTextGoesWithReplacementCharactersAndHoldsNothingBack) {
+  norvo::NEventLog("door\xFF\xC3", nlohmann::ordered_json{{"key", "v\xFE"}}).Send();
+  const auto uuids = SendEvents(2);
+  Service()->FlushQueue();
+  const auto batches = RequestsOn(kBatchPath);
+  ASSERT_EQ(batches.size(), 1u) << host->Dump();
+  const auto body = Json::parse(batches[0].body);
+  ASSERT_EQ(body.size(), 3u);
+  const auto record = Json::parse(Json::parse(body[0].get<std::string>())["data"].get<std::string>());
+  EXPECT_EQ(record["eventName$"], "door\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(record["paramsStr"], "{\"key\":\"v\xEF\xBF\xBD\"}");
+  EXPECT_EQ(Service()->Count(), 0u);
+  EXPECT_EQ(Service()->Counts().acknowledged, 3u);
+}
+
 // Each fault either acknowledges the batch or keeps all of it queued; nothing is lost, and a
 // kept batch is never reported as sent.
 TEST_F(LogSendServiceTest, FaultTableKeepsEveryLogInExactlyOnePlace) {

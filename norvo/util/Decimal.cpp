@@ -1,5 +1,5 @@
 // Exact decimal arithmetic and its text forms.
-#include "norvo/analytics/Decimal.h"
+#include "norvo/util/Decimal.h"
 
 #include <algorithm>
 #include <charconv>
@@ -119,24 +119,39 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
 }
 
 std::string Decimal::ToString() const {
+  std::string text;
+  AppendTo(text);
+  return text;
+}
+
+void Decimal::AppendTo(std::string& out) const {
   Int128 c = coefficient;
   int s = scale;
   while (s > 0 && c % 10 == 0) {
     c /= 10;
     --s;
   }
-  std::string digits;
+  // Digits from the right, into a buffer that holds 39 of them, a point and a leading "0.".
+  char buffer[48];
+  char* end = buffer + sizeof buffer;
+  char* p = end;
   Int128 a = Abs(c);
+  int written = 0;
   do {
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(a % 10)));
+    *--p = static_cast<char>('0' + static_cast<int>(a % 10));
     a /= 10;
+    if (++written == s) *--p = '.';
   } while (a > 0);
-  if (s > 0) {
-    const size_t places = static_cast<size_t>(s);
-    if (digits.size() <= places) digits = std::string(places + 1 - digits.size(), '0') + digits;
-    digits = digits.substr(0, digits.size() - places) + "." + digits.substr(digits.size() - places);
+  if (written < s) {
+    while (written < s) {
+      *--p = '0';
+      ++written;
+    }
+    *--p = '.';
   }
-  return c < 0 ? "-" + digits : digits;
+  if (*p == '.') *--p = '0';
+  if (c < 0) *--p = '-';
+  out.append(p, static_cast<size_t>(end - p));
 }
 
 double Decimal::ToDouble() const {

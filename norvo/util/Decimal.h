@@ -3,6 +3,7 @@
 #pragma once
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,14 +17,16 @@ class Decimal {
   static constexpr int kMaxScale = 28;
 
   constexpr Decimal() = default;
-  constexpr Decimal(int64_t value) : coefficient(value) {}  // NOLINT: whole numbers convert
+  /// Whole numbers convert; a binary fraction does not (FromDouble says how it is read).
+  template <std::integral I>
+  constexpr Decimal(I value) : coefficient(value) {}  // NOLINT: whole numbers convert
   /// coefficient / 10^scale; `scale` must be 0..28.
   static Decimal FromParts(Int128 coefficient, int scale);
   /// The shortest decimal text that reads back as `value` (0.1 gives exactly 0.1). Infinite and
   /// NaN values give nullopt.
   static std::optional<Decimal> FromDouble(double value);
-  /// `value` rounded to `significantDigits` (1..17): 15 recovers the decimal a sum of money
-  /// amounts stood for (0.1 + 0.2 summed in binary gives 0.3).
+  /// `value` rounded to `significantDigits` (1..17): 15 recovers the decimal that a sum of money
+  /// amounts kept in binary stood for (0.1 + 0.2 summed in binary gives 0.3).
   static std::optional<Decimal> FromDouble(double value, int significantDigits);
   /// Plain or exponent notation ("12.50", "-3", "1e-3"); nullopt for anything else or for a
   /// value too large to hold.
@@ -31,6 +34,8 @@ class Decimal {
 
   /// JSON number text: no exponent, no trailing zeros after the point ("0.3", "12", "-0.05").
   std::string ToString() const;
+  /// Appends the ToString form.
+  void AppendTo(std::string& out) const;
   double ToDouble() const;
   bool IsNegative() const { return coefficient < 0; }
 

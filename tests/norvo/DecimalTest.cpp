@@ -1,5 +1,5 @@
 // Exact decimal arithmetic and its JSON number text.
-#include "norvo/analytics/Decimal.h"
+#include "norvo/util/Decimal.h"
 
 #include <gtest/gtest.h>
 
