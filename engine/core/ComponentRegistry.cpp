@@ -91,8 +91,10 @@ std::string ReadNodeRef(const nlohmann::json& j, FieldContext& ctx, std::functio
   }
   if (!j.is_string()) return "expected a node path";
   std::string path = j.get<std::string>();
-  ctx.fixups.push_back([&ctx, path, assign]() -> std::string {
-    Node* n = ctx.resolve ? ctx.resolve(path) : nullptr;
+  Node* scope = ctx.scope;
+  ctx.fixups.push_back([&ctx, path, assign, scope]() -> std::string {
+    Node* n = scope == nullptr ? nullptr : path.empty() ? scope : scope->Find(path);
+    if (n == nullptr && ctx.resolve) n = ctx.resolve(path);
     if (n == nullptr) return "no node at path '" + path + "'";
     return assign(n);
   });

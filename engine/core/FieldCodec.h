@@ -22,6 +22,9 @@ struct FieldContext {
   std::function<std::string(const Node& node, bool& inside)> pathOf;
   /// Runs after the whole tree is built; each returns "" or an error.
   std::vector<std::function<std::string()>> fixups;
+  /// While a template's copy is built into a scene: the copy's root, which the template's own
+  /// paths start from ("" is the root itself); paths not found under it are looked up as usual.
+  Node* scope = nullptr;
 };
 
 /// A reference to a template by its content key ("Bullet" is content/templates/Bullet.json).

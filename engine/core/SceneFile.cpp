@@ -42,6 +42,7 @@ class SceneBuilder {
           merged[it.key()] = it.value();
         }
       }
+      buildingTemplateCopy = true;
       return Build(merged, parent, parentPath, top);
     }
 
@@ -53,6 +54,12 @@ class SceneBuilder {
 
     auto owned = std::unique_ptr<Node>(new Node(world, &scene, name));
     Node* node = owned.get();
+    // A template's copy resolves the template's own paths against itself, whatever it is named.
+    Node* const outerScope = context.scope;
+    if (buildingTemplateCopy) {
+      context.scope = node;
+      buildingTemplateCopy = false;
+    }
     node->parent = parent;
     if (top) {
       tops.push_back(std::move(owned));
@@ -93,6 +100,7 @@ class SceneBuilder {
         if (Build(child, node, path, false) == nullptr) return nullptr;
       }
     }
+    context.scope = outerScope;
     return node;
   }
 
@@ -184,6 +192,8 @@ class SceneBuilder {
   Scene& scene;
   std::string source;
   FieldContext context;
+  /// Set just before a template's merged description is built: the next node made is its copy.
+  bool buildingTemplateCopy = false;
   std::string error;
   /// Top nodes of the build, held here until the whole build succeeds; dropping them undoes it.
   std::vector<std::unique_ptr<Node>> tops;

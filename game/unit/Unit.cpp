@@ -67,7 +67,7 @@ void Unit::FindParts() {
     } else if (name == "nCollision") {
       UnitCollider = n->GetComponent<engine::CapsuleCollider>();
     } else if (name == "nFace" && nFace.Get() == nullptr) {
-      // Templates cannot point at their own children once placed under another name.
+      // Like the other n... nodes, an unset face point is the child of that name.
       nFace = n;
     }
     if (UnitWeapon* w = n->GetComponent<UnitWeapon>()) listWeapons.emplace_back(w);

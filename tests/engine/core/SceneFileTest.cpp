@@ -162,6 +162,25 @@ TEST(SceneFileTest, SceneNodesCanInstantiateTemplatesWithOverrides) {
   EXPECT_EQ(box->GetComponent<Mover>()->count, 1);
 }
 
+TEST(SceneFileTest, ATemplatePlacedInASceneKeepsItsReferencesToItsOwnChildren) {
+  HeadlessWorld world;
+  ASSERT_EQ(world->GetTemplates().Add("Crate", R"({"name": "Crate", "components": [{"type": "TestMover",
+      "target": "Lid"}], "children": [{"name": "Lid"}]})", "Crate.json"), "");
+  // A scene root named like the template's child must not capture the reference; a path the
+  // template does not hold still reaches the scene's own nodes.
+  ASSERT_EQ(world.LoadSceneText(R"({"nodes": [{"name": "Lid"},
+      {"template": "Crate", "name": "Crate2", "children": [{"name": "Tag", "components": [{"type": "TestMover", "target": "Lid"}]}]},
+      {"template": "Crate", "name": "Crate3", "components": [{"type": "TestMover", "target": "Goal"}]},
+      {"name": "Goal"}]})"), "");
+  Node* two = world->FindNode("Crate2");
+  Node* three = world->FindNode("Crate3");
+  ASSERT_NE(two, nullptr);
+  ASSERT_NE(three, nullptr);
+  EXPECT_EQ(two->GetComponent<Mover>()->target.Get(), two->FindChild("Lid"));
+  EXPECT_EQ(two->FindChild("Tag")->GetComponent<Mover>()->target.Get(), two->FindChild("Lid"));
+  EXPECT_EQ(three->GetComponents<Mover>().at(1)->target.Get(), world->FindNode("Goal"));
+}
+
 TEST(SceneFileTest, AValueWithASlashOrEndingInJsonIsAFilePathAsGiven) {
   struct Case {
     const char* value;
