@@ -42,10 +42,14 @@ bool ReadTextFile(const std::filesystem::path& path, std::string& out, std::stri
 bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error) {
   std::string text;
   if (!ReadTextFile(path, text, error)) return false;
+  return ParseJsonText(text, path.string(), out, error);
+}
+
+bool ParseJsonText(const std::string& text, const std::string& source, nlohmann::json& out, std::string& error) {
   try {
     out = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
-    error = path.string() + ": broken JSON at byte " + std::to_string(e.byte);
+    error = source + ": broken JSON at byte " + std::to_string(e.byte);
     return false;
   }
   return true;

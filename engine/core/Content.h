@@ -15,6 +15,8 @@ void SetContentDir(std::filesystem::path dir);
 std::filesystem::path ContentPath(const std::string& relative);
 /// Reads a whole file; false with `error` set when it cannot.
 bool ReadTextFile(const std::filesystem::path& path, std::string& out, std::string& error);
+/// Parses JSON text read from `source`; false with `error` naming it and the place of the fault.
+bool ParseJsonText(const std::string& text, const std::string& source, nlohmann::json& out, std::string& error);
 /// Reads and parses a JSON file; false with `error` naming the file (and the place for broken JSON).
 bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error);
 

@@ -64,4 +64,14 @@ ConfigResponse ConfigResponse::FromJson(const nlohmann::ordered_json& j) {
   return r;
 }
 
+ConfigResponse ConfigResponse::FromReply(const std::string& reply) {
+  nlohmann::ordered_json parsed;
+  try {
+    parsed = nlohmann::ordered_json::parse(reply);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::invalid_argument(std::string("Configuration reply is not JSON: ") + e.what());
+  }
+  return FromJson(parsed);
+}
+
 }  // namespace norvo
