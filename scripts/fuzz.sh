@@ -51,10 +51,13 @@ run_one() {
   local args=(-max_total_time="$seconds" -rss_limit_mb="$rss" -malloc_limit_mb="$rss" -timeout=10
               -print_final_stats=1 -close_fd_mask=1 -artifact_prefix="$found/")
   if [ -f "$root/fuzz/dict/$t.dict" ]; then args+=(-dict="$root/fuzz/dict/$t.dict"); fi
+  # Readers that keep files write them atomically with a flush to disk; in memory that is cheap.
+  local tmp="${TMPDIR:-/tmp}"
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then tmp=/dev/shm; fi
   local pin=()
   if [ -n "$cpus" ]; then pin=(taskset -c "$cpus"); fi
   # The work corpus comes first: libFuzzer adds new inputs to the first folder only.
-  "${pin[@]}" "$bin" "${args[@]}" "$work" "$root/fuzz/corpus/$t" >"$log" 2>&1 || true
+  TMPDIR="$tmp" "${pin[@]}" "$bin" "${args[@]}" "$work" "$root/fuzz/corpus/$t" >"$log" 2>&1 || true
 }
 
 report_one() {
@@ -70,7 +73,7 @@ report_one() {
   while IFS= read -r -d '' f; do
     findings=$((findings + 1))
     local kind
-    kind="$(grep -m1 -o 'ERROR: [A-Za-z]*Sanitizer: [a-z-]*\|ERROR: libFuzzer: [a-z-]*\|runtime error: .*\|BrokenPromise.*\|uncaught exception.*' "$log" || true)"
+    kind="$(grep -m1 -o 'what(): .*\|runtime error: .*\|ERROR: [A-Za-z]*Sanitizer: .*\|ERROR: libFuzzer: .*' "$log" || true)"
     echo "  FINDING ${kind:-see $log}"
     echo "    input saved as $f"
     echo "    reproduce:     $build/fuzz/fuzz_$t $f"

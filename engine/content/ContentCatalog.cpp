@@ -89,11 +89,8 @@ ContentCatalog::~ContentCatalog() { *alive = false; }
 
 std::string ContentCatalog::LoadCatalogueText(const std::string& text, const std::string& sourceName) {
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return sourceName + ": not valid JSON at byte " + std::to_string(e.byte);
-  }
+  std::string parseError;
+  if (!ParseJsonText(text, sourceName, doc, parseError)) return parseError;
   if (!doc.is_object() || !doc.contains("keys") || !doc["keys"].is_object()) {
     return sourceName + ": a catalogue is an object with \"keys\"";
   }

@@ -45,14 +45,31 @@ bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::s
   return ParseJsonText(text, path.string(), out, error);
 }
 
+namespace {
+struct NestedTooDeep {};
+}  // namespace
+
 bool ParseJsonText(const std::string& text, const std::string& source, nlohmann::json& out, std::string& error) {
+  using Event = nlohmann::json::parse_event_t;
   try {
-    out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = source + ": broken JSON at byte " + std::to_string(e.byte);
+    out = nlohmann::json::parse(text, [](int depth, Event event, nlohmann::json&) {
+      if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxJsonDepth) throw NestedTooDeep{};
+      return true;
+    });
+  } catch (const NestedTooDeep&) {
+    error = source + ": broken JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return false;
+  } catch (const nlohmann::json::exception& e) {
+    error = source + ": broken JSON " + JsonFault(e);
     return false;
   }
   return true;
+}
+
+std::string JsonFault(const nlohmann::json::exception& e) {
+  if (const auto* p = dynamic_cast<const nlohmann::json::parse_error*>(&e)) return "at byte " + std::to_string(p->byte);
+  if (dynamic_cast<const nlohmann::json::out_of_range*>(&e) != nullptr) return "with a number out of range";
+  return "(error " + std::to_string(e.id) + ")";
 }
 
 }  // namespace engine

@@ -15,7 +15,14 @@ void SetContentDir(std::filesystem::path dir);
 std::filesystem::path ContentPath(const std::string& relative);
 /// Reads a whole file; false with `error` set when it cannot.
 bool ReadTextFile(const std::filesystem::path& path, std::string& out, std::string& error);
-/// Parses JSON text read from `source`; false with `error` naming it and the place of the fault.
+/// Where a JSON text failed to parse, for messages: "at byte N", or "with a number out of range"
+/// for a number no double holds (1e999). Never quotes the text, which may hold ids.
+std::string JsonFault(const nlohmann::json::exception& e);
+/// The deepest nesting of objects and lists a content or data file may have; deeper text is
+/// refused as broken, so that no reader walks an unbounded depth.
+inline constexpr int kMaxJsonDepth = 128;
+/// Parses JSON text read from `source`; false with `error` naming it and the place of the fault
+/// (also for text nested deeper than kMaxJsonDepth).
 bool ParseJsonText(const std::string& text, const std::string& source, nlohmann::json& out, std::string& error);
 /// Reads and parses a JSON file; false with `error` naming the file (and the place for broken JSON).
 bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::string& error);

@@ -206,12 +206,7 @@ Node* BuildNodeTree(World& world, Scene& scene, Node* parent, const json& desc, 
 std::unique_ptr<Scene> LoadSceneText(World& world, const std::string& text, const std::string& sourceName,
                                      std::string& error) {
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = sourceName + ": broken JSON: " + e.what();
-    return nullptr;
-  }
+  if (!ParseJsonText(text, sourceName, doc, error)) return nullptr;
   if (!doc.is_object()) {
     error = sourceName + ": a scene file must be a JSON object with \"name\" and \"nodes\"";
     return nullptr;

@@ -71,7 +71,26 @@ std::string NotAPicture() {
 
 const stbi_uc* AsBytes(std::string_view bytes) { return reinterpret_cast<const stbi_uc*>(bytes.data()); }
 
-// stb takes lengths as int.
+// stb grows its buffer to a PNG chunk's declared length before it finds the bytes missing, so a
+// few bytes could make it allocate gigabytes: every chunk must fit in the file.
+bool PngChunksFit(std::string_view bytes, std::string& error) {
+  static constexpr char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;
+  size_t pos = 8;
+  while (bytes.size() - pos >= 12) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + pos);
+    const size_t length = (size_t{p[0]} << 24) | (size_t{p[1]} << 16) | (size_t{p[2]} << 8) | size_t{p[3]};
+    if (length > bytes.size() - pos - 12) {
+      error = "not a picture (a PNG chunk runs past the end of the file)";
+      return false;
+    }
+    if (std::memcmp(p + 4, "IEND", 4) == 0) break;
+    pos += 12 + length;
+  }
+  return true;
+}
+
+// stb takes lengths as int; the declared size is checked before any pixel is decoded.
 bool FitsDecoder(std::string_view bytes, std::string& error) {
   if (bytes.empty()) {
     error = "no bytes";
@@ -79,6 +98,16 @@ bool FitsDecoder(std::string_view bytes, std::string& error) {
   }
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
     error = "too large to decode";
+    return false;
+  }
+  if (!PngChunksFit(bytes, error)) return false;
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  if (stbi_info_from_memory(AsBytes(bytes), static_cast<int>(bytes.size()), &w, &h, &channels) != 0 &&
+      (w > kMaxPictureSide || h > kMaxPictureSide || int64_t{w} * h > kMaxPicturePixels)) {
+    error = "a picture of " + std::to_string(w) + "x" + std::to_string(h) + " is larger than the game takes (at most " +
+            std::to_string(kMaxPictureSide) + " a side and " + std::to_string(kMaxPicturePixels) + " pixels)";
     return false;
   }
   return true;

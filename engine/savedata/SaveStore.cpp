@@ -47,8 +47,11 @@ void SaveStore::RemoveStaleTemporaries() const {
 }
 
 std::string SaveStore::Parse(const std::string& text, std::map<std::string, Value>& loaded) {
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded()) return text.empty() ? "the file is empty" : "not valid JSON (truncated?)";
+  nlohmann::json root;
+  std::string parseError;
+  if (!ParseJsonText(text, "save", root, parseError)) {
+    return text.empty() ? "the file is empty" : parseError.substr(parseError.find("broken JSON"));
+  }
   if (!root.is_object() || !root.contains("format") || root["format"] != kFormat || !root.contains("values") ||
       !root["values"].is_object()) {
     return "not a save file";

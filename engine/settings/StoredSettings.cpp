@@ -71,9 +71,9 @@ void StoredSettings::Load() {
       }
       values = std::move(loaded);
       return;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
       // The parser's own message quotes the text it read; settings may hold ids, so only the place is told.
-      problem = "not valid JSON at byte " + std::to_string(e.byte);
+      problem = "not valid JSON " + JsonFault(e);
     } catch (const std::exception& e) {
       problem = e.what();
     }

@@ -1,6 +1,7 @@
 // Strict readers for the plain values of data records.
 #include "framework/data/JsonHelper.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Lumo::json_detail {
@@ -16,7 +17,10 @@ void ReadValue(const nlohmann::json& j, int32_t& out) {
 
 void ReadValue(const nlohmann::json& j, float& out) {
   if (!j.is_number()) throw RecordError("expected a number");
-  out = j.get<float>();
+  // A number beyond float range would read as infinity and be written back as null.
+  const double v = j.get<double>();
+  if (!(std::fabs(v) <= std::numeric_limits<float>::max())) throw RecordError("expected a number within float range");
+  out = static_cast<float>(v);
 }
 
 void ReadValue(const nlohmann::json& j, bool& out) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "norvo/util/JsonUtil.h"
+
 namespace norvo {
 
 nlohmann::ordered_json ConfigResponse::TestingConfigs() const {
@@ -67,7 +69,7 @@ ConfigResponse ConfigResponse::FromJson(const nlohmann::ordered_json& j) {
 ConfigResponse ConfigResponse::FromReply(const std::string& reply) {
   nlohmann::ordered_json parsed;
   try {
-    parsed = nlohmann::ordered_json::parse(reply);
+    parsed = JsonUtil::Parse(reply);
   } catch (const nlohmann::json::exception& e) {
     throw std::invalid_argument(std::string("Configuration reply is not JSON: ") + e.what());
   }

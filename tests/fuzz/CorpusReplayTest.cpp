@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 std::vector<std::string> TargetNames() {
   std::vector<std::string> names;
   std::stringstream list(VEXA_FUZZ_TARGETS);
-  for (std::string name; std::getline(list, name, ';');) names.push_back(name);
+  for (std::string name; std::getline(list, name, ',');) names.push_back(name);
   return names;
 }
 

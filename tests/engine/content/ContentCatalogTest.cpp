@@ -209,6 +209,14 @@ TEST_F(ContentCatalogTest, CatalogueRejectsPathsOutsideItsFolders) {
   EXPECT_TRUE(Catalog().Exists("DataUnit"));  // a rejected catalogue leaves the old one
 }
 
+TEST_F(ContentCatalogTest, CatalogueWithANumberNoDoubleHoldsIsRefused) {
+  // Found by fuzzing: the parser's range error escaped the loader as an exception.
+  const std::string error =
+      Catalog().LoadCatalogueText(R"({"keys":{"A":{"type":"text","file":"a.json","size":1e999}}})", "catalogue.json");
+  EXPECT_NE(error.find("catalogue.json"), std::string::npos) << error;
+  EXPECT_TRUE(Catalog().Exists("DataUnit"));
+}
+
 TEST(ContentCatalogShipped, ShippedCatalogueLoadsAndItsLocalFilesExist) {
   testing_support::HeadlessWorld world;
   TempFolder data;

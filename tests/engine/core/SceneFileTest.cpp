@@ -96,6 +96,8 @@ TEST(SceneFileTest, RefusedFilesNameTheFileNodeAndField) {
        {"field 'target'", "no node at path 'Missing'"}},
       {"unknown node key", R"({"nodes": [{"name": "A", "colour": 1}]})", {"node 'A'", "'colour'", "unknown key"}},
       {"layer out of range", R"({"nodes": [{"name": "A", "layer": 40}]})", {"field 'layer'"}},
+      // Found by fuzzing: a number no double holds escaped the loader as an exception.
+      {"number beyond double range", R"({"nodes": [{"name": "A", "position": [1e999, 0, 0]}]})", {"bad.json", "broken JSON"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,6 +141,8 @@ TEST(SceneFileTest, AFailedTemplateBuildKeepsWhatItsKeyHeldAndCachesNoEmptyEntry
   ASSERT_NE(box, nullptr);
   EXPECT_NE(templates.Add("Box", broken, "Box.json"), "");
   EXPECT_EQ(templates.Get("Box"), box) << "the earlier template stands";
+  EXPECT_NE(templates.Add("Box", R"({"name": "Box", "scale": [1e999, 1, 1]})", "Box.json"), "");
+  EXPECT_EQ(templates.Get("Box"), box) << "a number no double holds is refused like other broken JSON";
   EXPECT_NE(templates.Add("Fresh", broken, "Fresh.json"), "");
   EXPECT_EQ(templates.Find("Fresh"), nullptr);
   testing_support::LogCapture log;

@@ -44,6 +44,44 @@ TEST(Picture, BytesThatAreNotAPictureAreRefusedWithAReason) {
   }
 }
 
+// Big-endian 32 bits at `pos`, as PNG stores its lengths and sizes.
+void PutBigEndian(std::string& bytes, size_t pos, uint32_t v) {
+  for (int i = 0; i < 4; ++i) bytes[pos + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+}
+
+TEST(Picture, WhatAFileDeclaresCannotMakeTheDecoderAllocateBeyondTheBounds) {
+  const std::string png = EncodePng(2, 2, kTopFirst);
+  const size_t ihdr = 8;  // the first chunk: length, "IHDR", width, height ...
+  const size_t idat = ihdr + 12 + 13;
+  ASSERT_EQ(png.substr(ihdr + 4, 4), "IHDR");
+  ASSERT_EQ(png.substr(idat + 4, 4), "IDAT");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  // Found by fuzzing: a chunk declaring 2 GB made the decoder allocate it before finding it missing.
+  std::string longChunk = png;
+  PutBigEndian(longChunk, idat, 0x7F000000);
+  std::string huge = png;
+  PutBigEndian(huge, ihdr + 8, 100000);
+  PutBigEndian(huge, ihdr + 12, 100000);
+  std::string wide = png;
+  PutBigEndian(wide, ihdr + 8, engine::kMaxPictureSide + 1);
+  PutBigEndian(wide, ihdr + 12, 1);
+  const Case cases[] = {
+      {"a chunk longer than the file", longChunk, "runs past the end"},
+      {"a declared size beyond the pixel bound", huge, "larger than the game takes"},
+      {"a side beyond the bound", wide, "larger than the game takes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(engine::DecodePicture(c.bytes, error), nullptr);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
 TEST(Picture, ContentFilesAndMadePicturesAreFoundByKey) {
   TempFolder content;
   engine::SetContentDir(content.path);

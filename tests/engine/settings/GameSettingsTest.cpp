@@ -61,14 +61,18 @@ TEST(GameSettings, EnvironmentValueOfTheWrongTypeKeepsTheSettingAndLogsNoValue) 
 }
 
 TEST(GameSettings, BrokenOverrideFileIsIgnoredAndKeptAside) {
-  TempFolder dir;
-  TempFolder::Write(dir / "settings.json", kDefaults);
-  TempFolder::Write(dir / "config.json", "{\"app\": ");
-  testing_support::LogCapture log(engine::log::Level::Warn);
-  const GameSettings s = Make(dir);
-  EXPECT_EQ(s.GetString("app.version"), "1.0");
-  EXPECT_FALSE(std::filesystem::exists(dir / "config.json"));
-  EXPECT_EQ(log.Count("is ignored", engine::log::Level::Error), 1u);
+  // The second was found by fuzzing: a number no double holds escaped the reader as an exception.
+  for (const char* broken : {"{\"app\": ", "{\"app\": {\"version\": 1e999}}"}) {
+    SCOPED_TRACE(broken);
+    TempFolder dir;
+    TempFolder::Write(dir / "settings.json", kDefaults);
+    TempFolder::Write(dir / "config.json", broken);
+    testing_support::LogCapture log(engine::log::Level::Warn);
+    const GameSettings s = Make(dir);
+    EXPECT_EQ(s.GetString("app.version"), "1.0");
+    EXPECT_FALSE(std::filesystem::exists(dir / "config.json"));
+    EXPECT_EQ(log.Count("is ignored", engine::log::Level::Error), 1u);
+  }
 }
 
 TEST(GameSettings, ShippedSettingsFileParsesAndNamesTheEngineKeys) {
