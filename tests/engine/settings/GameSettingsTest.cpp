@@ -1,6 +1,9 @@
 // The game's settings: defaults, the data folder's override file, VEXA_* variables.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Content.h"
 #include "engine/settings/GameSettings.h"
 #include "tests/support/LogCapture.h"
@@ -61,12 +64,17 @@ TEST(GameSettings, EnvironmentValueOfTheWrongTypeKeepsTheSettingAndLogsNoValue) 
 }
 
 TEST(GameSettings, BrokenOverrideFileIsIgnoredAndKeptAside) {
-  // The second was found by fuzzing: a number no double holds escaped the reader as an exception.
-  for (const char* broken : {"{\"app\": ", "{\"app\": {\"version\": 1e999}}"}) {
-    SCOPED_TRACE(broken);
+  // Found by fuzzing: a number no double holds escaped the reader as an exception, and nesting this
+  // deep overflowed the stack of the merge.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "{\"app\": ";
+  deep += "1" + std::string(100000, '}');
+  const std::vector<std::string> broken = {"{\"app\": ", "{\"app\": {\"version\": 1e999}}", deep};
+  for (size_t i = 0; i < broken.size(); ++i) {
+    SCOPED_TRACE(i);
     TempFolder dir;
     TempFolder::Write(dir / "settings.json", kDefaults);
-    TempFolder::Write(dir / "config.json", broken);
+    TempFolder::Write(dir / "config.json", broken[i]);
     testing_support::LogCapture log(engine::log::Level::Warn);
     const GameSettings s = Make(dir);
     EXPECT_EQ(s.GetString("app.version"), "1.0");
