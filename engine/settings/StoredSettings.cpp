@@ -58,9 +58,11 @@ void StoredSettings::Load() {
         if (section == "version") continue;
         if (!entries.is_object()) throw std::runtime_error("section '" + section + "' is not an object");
         for (const auto& [key, v] : entries.items()) {
-          if (section == kInt && v.is_number_integer()) {
+          // Values beyond their type are the wrong type: cut down they would be some other value,
+          // and a float read as infinity would be saved as null.
+          if (section == kInt && IsInt32(v)) {
             loaded[key] = v.get<int32_t>();
-          } else if (section == kFloat && v.is_number()) {
+          } else if (section == kFloat && IsFloat(v)) {
             loaded[key] = v.get<float>();
           } else if (section == kString && v.is_string()) {
             loaded[key] = v.get<std::string>();
