@@ -3,12 +3,13 @@
 # one reader or every reader for a while, then prints per target the executions, the coverage
 # reached and any finding with the command that reproduces it.
 #
-# Usage: scripts/fuzz.sh [TARGET|all] [SECONDS]     (default: every target, 60 s each)
+# Usage: scripts/fuzz.sh [TARGET[,TARGET...]|all] [SECONDS]   (default: every target, 60 s each)
 # Environment:
 #   VEXA_FUZZ_PARALLEL   targets fuzzed at once (default 1)
 #   VEXA_FUZZ_CPUS       CPU list to pin the fuzzers to with taskset (default: not pinned)
 #   VEXA_FUZZ_RSS_MB     memory limit of one fuzzer in MB (default 1500)
 #   VEXA_FUZZ_JOBS       build jobs (default 4)
+#   VEXA_FUZZ_NO_BUILD   set to fuzz the programs already built, without building first
 # New inputs that reach new code are kept in build/fuzz/corpus/<target>/, findings in
 # build/fuzz/findings/<target>/, the fuzzers' output in build/fuzz/logs/<target>.log.
 set -euo pipefail
@@ -27,20 +28,24 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 cd "$root"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake --preset fuzz >/dev/null
+if [ -z "${VEXA_FUZZ_NO_BUILD:-}" ]; then
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake --preset fuzz >/dev/null
+  fi
+  cmake --build --preset fuzz -j "${VEXA_FUZZ_JOBS:-4}"
 fi
-cmake --build --preset fuzz -j "${VEXA_FUZZ_JOBS:-4}"
 
 mapfile -t all < <(find "$root/fuzz/corpus" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort)
 if [ "$target" = all ]; then
   targets=("${all[@]}")
 else
-  if [ ! -x "$build/fuzz/fuzz_$target" ]; then
-    echo "vexa: no fuzz target '$target'; the targets are: ${all[*]}"
-    exit 2
-  fi
-  targets=("$target")
+  IFS=, read -r -a targets <<<"$target"
+  for t in "${targets[@]}"; do
+    if [ ! -x "$build/fuzz/fuzz_$t" ]; then
+      echo "vexa: no fuzz target '$t'; the targets are: ${all[*]}"
+      exit 2
+    fi
+  done
 fi
 
 run_one() {

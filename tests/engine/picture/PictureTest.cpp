@@ -69,8 +69,19 @@ TEST(Picture, WhatAFileDeclaresCannotMakeTheDecoderAllocateBeyondTheBounds) {
   std::string wide = png;
   PutBigEndian(wide, ihdr + 8, engine::kMaxPictureSide + 1);
   PutBigEndian(wide, ihdr + 12, 1);
+  // Found by fuzzing: compressed data cut short, which the decoder went on reading as zeros that
+  // repeated output until it had allocated 2 GB.
+  const std::string cutStream(
+      "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x40\x00\x00\x00\x0d"
+      "\x08\x06\x00\x00\x00\xa2\x9d\x7e\x84\x00\x00\x00\x46\x49\x44\x41\x54\xff\xd8\x40\x80\x00\x01\x02"
+      "\x04\x08\x10\x20\x40\x7b\xac\xc0\xa2\x2b\xe7\x52\x65\x9f\x0a\x01\x02\x04\x08\x10\x20\x40\x80\x00"
+      "\x01\x02\x04\x08\x10\x20\x40\x80\x00\x01\x02\x04\x08\x10\x20\x40\x80\x00\x01\x02\x04\x08\x10\x20"
+      "\xe0\x7a\xc0\x02\xa3\x60\x39\x1e\x41\x91\xa9\xcc\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x82\x49"
+      "\x44\x41\x54",
+      123);
   const Case cases[] = {
       {"a chunk longer than the file", longChunk, "runs past the end"},
+      {"compressed data that never ends", cutStream, "pixel data is broken"},
       {"a declared size beyond the pixel bound", huge, "larger than the game takes"},
       {"a side beyond the bound", wide, "larger than the game takes"},
   };
