@@ -217,7 +217,7 @@ TEST_F(ContentCatalogTest, EntriesWithValuesOfTheWrongKindAreRefusedNamingTheKey
     const char* expected;
   };
   const Case cases[] = {
-      {"a number no double holds", R"("size": 1e999)", "catalogue.json: not valid JSON"},
+      {"a number no double holds", R"("size": 1e999)", "catalogue.json: broken JSON"},
       {"a size that is a text", R"("size": "t/p.json")", "key 'A': \"size\" must be a whole number"},
       {"a negative size", R"("size": -5)", "key 'A': \"size\" must be a whole number"},
       {"a fractional size", R"("size": 1.5)", "key 'A': \"size\" must be a whole number"},

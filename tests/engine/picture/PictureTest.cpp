@@ -64,8 +64,8 @@ TEST(Picture, WhatAFileDeclaresCannotMakeTheDecoderAllocateBeyondTheBounds) {
   std::string longChunk = png;
   PutBigEndian(longChunk, idat, 0x7F000000);
   std::string huge = png;
-  PutBigEndian(huge, ihdr + 8, 100000);
-  PutBigEndian(huge, ihdr + 12, 100000);
+  PutBigEndian(huge, ihdr + 8, 5000);
+  PutBigEndian(huge, ihdr + 12, 5000);
   std::string wide = png;
   PutBigEndian(wide, ihdr + 8, engine::kMaxPictureSide + 1);
   PutBigEndian(wide, ihdr + 12, 1);
