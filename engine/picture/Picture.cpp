@@ -134,10 +134,24 @@ bool PngFits(std::string_view bytes, std::string& error) {
   return true;
 }
 
+// stb also reads PNM, PSD, PIC and HDR files, which the game does not take and whose readers
+// trust a file too far (a short PNM is read past its end): those are refused by their signature.
+bool IsFormatTheGameTakes(std::string_view bytes) {
+  for (std::string_view other : {std::string_view("P5"), std::string_view("P6"), std::string_view("8BPS"),
+                                 std::string_view("\x53\x80\xF6\x34"), std::string_view("#?")}) {
+    if (bytes.substr(0, other.size()) == other) return false;
+  }
+  return true;
+}
+
 // stb takes lengths as int; the declared size is checked before any pixel is decoded.
 bool FitsDecoder(std::string_view bytes, std::string& error) {
   if (bytes.empty()) {
     error = "no bytes";
+    return false;
+  }
+  if (!IsFormatTheGameTakes(bytes)) {
+    error = "not a picture (only PNG, JPEG, BMP, TGA and GIF files are taken)";
     return false;
   }
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {

@@ -35,6 +35,9 @@ TEST(Picture, BytesThatAreNotAPictureAreRefusedWithAReason) {
       {"empty", ""},
       {"text", "<html>not found</html>"},
       {"truncated", png.substr(0, png.size() / 2)},
+      // Found by fuzzing: the decoder's PNM reader, which the game does not use, read past the end.
+      {"a short PNM file", "P5555 55\n55554*5\x89PNG\r\n5554=\r"},
+      {"an HDR file", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
