@@ -86,7 +86,8 @@ struct AnimatorTransition {
 class AnimatorGraph {
  public:
   /// The graph of a content key ("anim/Door" is content/anim/Door.json), loaded once and shared.
-  /// Null with `error` naming the file and what is wrong.
+  /// Null with `error` naming the file and what is wrong (also for a file nested deeper than
+  /// kMaxJsonDepth, Content.h).
   static std::shared_ptr<const AnimatorGraph> Load(const std::string& key, std::string& error);
   /// Parses graph JSON; `source` names it in errors.
   static std::shared_ptr<const AnimatorGraph> Parse(const nlohmann::json& j, const std::string& source, std::string& error);

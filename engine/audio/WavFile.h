@@ -17,6 +17,8 @@ struct WavData {
 };
 
 /// Parses WAV bytes; false with `error` saying what is wrong (not RIFF, compressed, truncated).
+/// A chunk's declared size is never trusted beyond the bytes at hand, so the samples take at most
+/// as much memory as the file (twice, for 8-bit files).
 bool ParseWav(const std::vector<uint8_t>& bytes, WavData& out, std::string& error);
 bool ReadWavFile(const std::filesystem::path& path, WavData& out, std::string& error);
 /// Writes a 16-bit PCM file through a temporary file and a rename.

@@ -1,6 +1,7 @@
 // BehaviourTree: JSON loading with errors that name the file and the node.
 #include "engine/bt/BehaviourTree.h"
 
+#include <cmath>
 #include <map>
 
 #include "engine/core/Content.h"
@@ -62,14 +63,15 @@ BtNodeDef ReadNode(const nlohmann::json& j, const std::string& givenPath, const 
 
   switch (def.type) {
     case BtNodeType::Parallel: {
-      const std::string policy = j.value("policy", std::string("all"));
+      const std::string policy = !j.contains("policy") ? "all" : j["policy"].is_string() ? j["policy"].get<std::string>() : "";
       if (policy != "all" && policy != "one") throw fail("'policy' must be \"all\" or \"one\"");
       def.requireAll = policy == "all";
       break;
     }
     case BtNodeType::Repeat: {
       const float count = number("count", -1);
-      if (count != -1 && (count < 1 || count != static_cast<float>(static_cast<int>(count)))) {
+      // Compared as a float first: casting a count beyond int range would be undefined.
+      if (count != -1 && (count < 1 || count >= 2147483648.0f || count != std::floor(count))) {
         throw fail("'count' must be a whole number of at least 1, or -1 for forever");
       }
       def.count = static_cast<int>(count);

@@ -42,7 +42,8 @@ struct BtNodeDef {
 class BehaviourTree {
  public:
   /// The tree of a content key ("bt/Enemy" is content/bt/Enemy.json), loaded once and shared.
-  /// Null with `error` naming the file and the node at fault.
+  /// Null with `error` naming the file and the node at fault; a file nested deeper than
+  /// kMaxJsonDepth (Content.h) is refused as broken, which also bounds the depth of the tree.
   static std::shared_ptr<const BehaviourTree> Load(const std::string& key, std::string& error);
   static std::shared_ptr<const BehaviourTree> Parse(const nlohmann::json& j, const std::string& source, std::string& error);
   static void ClearCache();

@@ -3,6 +3,8 @@
 
 #include <openssl/evp.h>
 
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -92,11 +94,8 @@ ContentCatalog::~ContentCatalog() { *alive = false; }
 
 std::string ContentCatalog::LoadCatalogueText(const std::string& text, const std::string& sourceName) {
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return sourceName + ": not valid JSON at byte " + std::to_string(e.byte);
-  }
+  std::string parseError;
+  if (!ParseJsonText(text, sourceName, doc, parseError)) return parseError;
   if (!doc.is_object() || !doc.contains("keys") || !doc["keys"].is_object()) {
     return sourceName + ": a catalogue is an object with \"keys\"";
   }
@@ -112,9 +111,22 @@ std::string ContentCatalog::LoadCatalogueText(const std::string& text, const std
     e.type = d["type"].get<std::string>();
     e.file = d["file"].get<std::string>();
     if (!SafeRelative(e.file)) return where + ": \"file\" must be a relative path inside the content folder";
-    e.remote = d.value("remote", false);
-    e.size = d.value("size", int64_t{0});
-    e.sha256 = d.value("sha256", std::string());
+    if (d.contains("remote")) {
+      if (!d["remote"].is_boolean()) return where + ": \"remote\" must be true or false";
+      e.remote = d["remote"].get<bool>();
+    }
+    if (d.contains("size")) {
+      const json& size = d["size"];
+      if (!size.is_number_integer() || (!size.is_number_unsigned() && size.get<int64_t>() < 0) ||
+          (size.is_number_unsigned() && size.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))) {
+        return where + ": \"size\" must be a whole number of bytes";
+      }
+      e.size = size.get<int64_t>();
+    }
+    if (d.contains("sha256")) {
+      if (!d["sha256"].is_string()) return where + ": \"sha256\" must be a text";
+      e.sha256 = d["sha256"].get<std::string>();
+    }
     if (d.contains("dependencies")) {
       if (!d["dependencies"].is_array()) return where + ": \"dependencies\" must be a list of keys";
       for (const auto& dep : d["dependencies"]) {

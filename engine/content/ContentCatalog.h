@@ -6,6 +6,7 @@
 // Catalogue: {"keys": {"DataUnit": {"type": "text", "file": "data/DataUnit.json"},
 //                      "Room24": {"type": "scene", "file": "scenes/Room24.json", "remote": true,
 //                                 "size": 18000, "sha256": "<hex>", "dependencies": ["Room24Props"]}}}
+// A catalogue nested deeper than kMaxJsonDepth (Content.h) is refused as broken.
 #pragma once
 
 #include <cstdint>

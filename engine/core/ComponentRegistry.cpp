@@ -2,7 +2,9 @@
 #include "engine/core/ComponentRegistry.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace engine {
 
@@ -49,7 +51,8 @@ std::string ReadFloats(const nlohmann::json& j, float* out, int n) {
   const std::string expected = "expected a list of " + std::to_string(n) + " numbers";
   if (!j.is_array() || static_cast<int>(j.size()) != n) return expected;
   for (int i = 0; i < n; ++i) {
-    if (!j[i].is_number()) return expected;
+    // Beyond float range it would read as infinity and be written back (and cloned) as null.
+    if (!j[i].is_number() || !(std::fabs(j[i].get<double>()) <= std::numeric_limits<float>::max())) return expected;
   }
   for (int i = 0; i < n; ++i) out[i] = j[i].get<float>();
   return {};

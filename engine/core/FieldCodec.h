@@ -1,7 +1,10 @@
 // How each kind of component field is read from and written to scene JSON.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -49,13 +52,30 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
-    if (j.is_number_integer()) {
-      out = j.get<T>();
+    // A number beyond T is refused: cut down it would be some other value, or undefined.
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+      if (j.get<uint64_t>() > static_cast<uint64_t>(Limits::max())) return "expected a whole number within range";
+      out = static_cast<T>(j.get<uint64_t>());
       return {};
     }
-    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-      out = static_cast<T>(j.get<double>());
+    if (j.is_number_integer()) {
+      const int64_t v = j.get<int64_t>();
+      if ((Limits::is_signed && v < static_cast<int64_t>(Limits::min())) ||
+          (!Limits::is_signed && v < 0) ||
+          (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(Limits::max()))) {
+        return "expected a whole number within range";
+      }
+      out = static_cast<T>(v);
       return {};
+    }
+    if (j.is_number_float()) {
+      const double d = j.get<double>();
+      // max() + 1 is a power of two, so the comparison is exact also for 64-bit types.
+      if (d == std::floor(d) && d >= static_cast<double>(Limits::min()) && d < static_cast<double>(Limits::max()) + 1.0) {
+        out = static_cast<T>(d);
+        return {};
+      }
     }
     return "expected a whole number";
   }
@@ -66,6 +86,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
     if (!j.is_number()) return "expected a number";
+    if (!(std::fabs(j.get<double>()) <= static_cast<double>(std::numeric_limits<T>::max()))) {
+      return "expected a number within range";
+    }
     out = j.get<T>();
     return {};
   }

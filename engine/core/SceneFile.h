@@ -4,7 +4,9 @@
 // A node: {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
 //          "template" (clone this template first), "components": [{"type", "enabled", fields...}],
 //          "children": [nodes]}
-// A scene file: {"name": "...", "nodes": [nodes]}; a template file is one node.
+// A scene file: {"name": "...", "nodes": [nodes]}; a template file is one node. Text nested deeper
+// than kMaxJsonDepth (Content.h: 128 levels of objects and lists, about 60 levels of nodes) is
+// refused as broken JSON.
 #pragma once
 
 #include <filesystem>

@@ -44,11 +44,8 @@ Node* Templates::Find(const std::string& key) const {
 
 std::string Templates::Add(const std::string& key, const std::string& jsonText, const std::string& sourceName) {
   nlohmann::json desc;
-  try {
-    desc = nlohmann::json::parse(jsonText);
-  } catch (const nlohmann::json::parse_error& e) {
-    return sourceName + ": broken JSON: " + e.what();
-  }
+  std::string parseError;
+  if (!ParseJsonText(jsonText, sourceName, desc, parseError)) return parseError;
   // Mark the key as in progress so a template that names itself fails instead of recursing.
   auto before = byKey.find(key);
   const bool had = before != byKey.end();

@@ -18,6 +18,12 @@ struct Picture {
   std::vector<uint8_t> rgba;
 };
 
+/// The largest picture the game decodes: a side of at most kMaxPictureSide and at most
+/// kMaxPicturePixels pixels (64 MB of RGBA), as the file declares it; a larger one is refused
+/// before anything is decoded.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;
+
 /// Decodes the bytes of a PNG, JPEG, BMP, TGA or GIF file; null with `error` set otherwise.
 std::shared_ptr<const Picture> DecodePicture(std::string_view bytes, std::string& error);
 

@@ -18,13 +18,6 @@ constexpr const char* kCategory = "save";
 constexpr const char* kFormat = "vexa-save";
 constexpr int kVersion = 1;
 
-bool IsInt32(const nlohmann::json& j) {
-  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
-  if (!j.is_number_integer()) return false;
-  const int64_t v = j.get<int64_t>();
-  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
-
 }  // namespace
 
 SaveStore::SaveStore(std::filesystem::path folder, Writer writer)
@@ -47,8 +40,11 @@ void SaveStore::RemoveStaleTemporaries() const {
 }
 
 std::string SaveStore::Parse(const std::string& text, std::map<std::string, Value>& loaded) {
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (root.is_discarded()) return text.empty() ? "the file is empty" : "not valid JSON (truncated?)";
+  nlohmann::json root;
+  std::string parseError;
+  if (!ParseJsonText(text, "save", root, parseError)) {
+    return text.empty() ? "the file is empty" : parseError.substr(parseError.find("broken JSON"));
+  }
   if (!root.is_object() || !root.contains("format") || root["format"] != kFormat || !root.contains("values") ||
       !root["values"].is_object()) {
     return "not a save file";
@@ -65,8 +61,7 @@ std::string SaveStore::Parse(const std::string& text, std::map<std::string, Valu
       loaded[key] = v.get<int32_t>();
     } else if (type == "bool" && v.is_boolean()) {
       loaded[key] = v.get<bool>();
-    } else if (type == "float" && v.is_number() && std::isfinite(v.get<double>()) &&
-               std::abs(v.get<double>()) <= std::numeric_limits<float>::max()) {
+    } else if (type == "float" && IsFloat(v)) {
       loaded[key] = v.get<float>();
     } else if (type == "ints" && v.is_array()) {
       std::vector<int32_t> list;

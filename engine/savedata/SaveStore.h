@@ -2,7 +2,8 @@
 // atomically on every change.
 //
 // A missing file gives an empty store. A broken or truncated one gives an empty store too: it is
-// moved aside under a new name, reported once, and the next change writes a fresh file.
+// moved aside under a new name, reported once, and the next change writes a fresh file. A file
+// nested deeper than kMaxJsonDepth (Content.h) counts as broken, so a record stays bounded.
 #pragma once
 
 #include <cstdint>

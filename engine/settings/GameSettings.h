@@ -5,7 +5,8 @@
 // Keys are dotted paths into the JSON ("net.caFile"). The environment name of a key is VEXA_
 // followed by the key in upper case with '.' and camel-case humps turned into '_'
 // ("net.caFile" -> VEXA_NET_CA_FILE). Only keys that the defaults or the override file name can
-// be overridden by the environment. Values are never logged.
+// be overridden by the environment. Values are never logged. A file nested deeper than
+// kMaxJsonDepth (Content.h) is refused as broken.
 #pragma once
 
 #include <filesystem>

@@ -58,9 +58,11 @@ void StoredSettings::Load() {
         if (section == "version") continue;
         if (!entries.is_object()) throw std::runtime_error("section '" + section + "' is not an object");
         for (const auto& [key, v] : entries.items()) {
-          if (section == kInt && v.is_number_integer()) {
+          // Values beyond their type are the wrong type: cut down they would be some other value,
+          // and a float read as infinity would be saved as null.
+          if (section == kInt && IsInt32(v)) {
             loaded[key] = v.get<int32_t>();
-          } else if (section == kFloat && v.is_number()) {
+          } else if (section == kFloat && IsFloat(v)) {
             loaded[key] = v.get<float>();
           } else if (section == kString && v.is_string()) {
             loaded[key] = v.get<std::string>();
@@ -71,9 +73,9 @@ void StoredSettings::Load() {
       }
       values = std::move(loaded);
       return;
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
       // The parser's own message quotes the text it read; settings may hold ids, so only the place is told.
-      problem = "not valid JSON at byte " + std::to_string(e.byte);
+      problem = "not valid JSON " + JsonFault(e);
     } catch (const std::exception& e) {
       problem = e.what();
     }

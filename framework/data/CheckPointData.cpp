@@ -1,7 +1,8 @@
 // Reading and writing the checkpoint record.
 #include "framework/data/CheckPointData.h"
 
-#include <limits>
+
+#include "engine/core/Content.h"
 
 namespace Lumo {
 namespace {
@@ -38,9 +39,7 @@ std::optional<CheckPointData> CheckPointData::FromJson(const nlohmann::json& j, 
     return std::nullopt;
   }
   CheckPointData out;
-  const bool idOk = j.contains("ID") && j["ID"].is_number_integer() &&
-                    j["ID"].get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                    j["ID"].get<int64_t>() <= std::numeric_limits<int32_t>::max();
+  const bool idOk = j.contains("ID") && engine::IsInt32(j["ID"]);
   if (!idOk) {
     error = "member ID is missing or not a 32-bit integer";
     return std::nullopt;

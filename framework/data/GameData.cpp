@@ -1,9 +1,10 @@
 // GameData as ordered JSON.
 #include "framework/data/GameData.h"
 
-#include <limits>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Content.h"
 
 namespace Lumo {
 namespace {
@@ -11,8 +12,7 @@ namespace {
 bool ReadInt(const nlohmann::ordered_json& j, const char* name, int32_t& out, std::string& error) {
   if (!j.contains(name)) return true;
   const auto& v = j[name];
-  if (!v.is_number_integer() || v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-      v.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
+  if (!engine::IsInt32(v)) {
     error = std::string(name) + " is not a 32-bit integer";
     return false;
   }
@@ -32,8 +32,9 @@ bool ReadBool(const nlohmann::ordered_json& j, const char* name, bool& out, std:
 
 bool ReadFloat(const nlohmann::ordered_json& j, const char* name, float& out, std::string& error) {
   if (!j.contains(name)) return true;
-  if (!j[name].is_number()) {
-    error = std::string(name) + " is not a number";
+  // Beyond float range it would read as infinity and be saved as null, losing the record.
+  if (!engine::IsFloat(j[name])) {
+    error = std::string(name) + " is not a number within float range";
     return false;
   }
   out = j[name].get<float>();

@@ -1,21 +1,19 @@
 // Strict readers for the plain values of data records.
 #include "framework/data/JsonHelper.h"
 
-#include <limits>
+#include "engine/core/Content.h"
 
 namespace Lumo::json_detail {
 
 void ReadValue(const nlohmann::json& j, int32_t& out) {
-  const bool fits = (j.is_number_unsigned() && j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) ||
-                    (j.is_number_integer() && !j.is_number_unsigned() &&
-                     j.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                     j.get<int64_t>() <= std::numeric_limits<int32_t>::max());
-  if (!fits) throw RecordError("expected a whole number (32-bit)");
+  if (!engine::IsInt32(j)) throw RecordError("expected a whole number (32-bit)");
   out = j.get<int32_t>();
 }
 
 void ReadValue(const nlohmann::json& j, float& out) {
+  // A number beyond float range would read as infinity and be written back as null.
   if (!j.is_number()) throw RecordError("expected a number");
+  if (!engine::IsFloat(j)) throw RecordError("expected a number within float range");
   out = j.get<float>();
 }
 

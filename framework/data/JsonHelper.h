@@ -22,7 +22,8 @@ struct RecordError : std::runtime_error {
 
 namespace json_detail {
 
-// Strict readers: a whole number for an int (within 32 bits), any number for a float.
+// Strict readers: a whole number for an int (within 32 bits), a number within float range for a
+// float.
 void ReadValue(const nlohmann::json& j, int32_t& out);
 void ReadValue(const nlohmann::json& j, float& out);
 void ReadValue(const nlohmann::json& j, bool& out);

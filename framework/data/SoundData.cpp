@@ -45,13 +45,21 @@ nlohmann::json SoundData::ToJson() const {
   return {{"clips", list}};
 }
 
+std::optional<SoundData> SoundData::FromText(const std::string& text, std::string& error) {
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    error = "not JSON";
+    return std::nullopt;
+  }
+  return FromJson(j, error);
+}
+
 engine::Task<std::optional<SoundData>> SoundData::Load(std::string key) {
   engine::Task<std::optional<std::string>> load = ManagerAsset::LoadTextAsync(key);
   std::optional<std::string> text = co_await load;
   if (!text) co_return std::nullopt;
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  std::string error = "not JSON";
-  std::optional<SoundData> out = j.is_discarded() ? std::nullopt : FromJson(j, error);
+  std::string error;
+  std::optional<SoundData> out = FromText(*text, error);
   if (!out) engine::log::Error("data", "sound data {} is broken: {}", key, error);
   co_return out;
 }

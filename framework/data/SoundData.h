@@ -28,6 +28,8 @@ struct SoundData {
   /// {"clips": [{"name": "...", "clip": "..."}]}; nothing with `error` set when a member is
   /// missing, of the wrong type, or a name repeats.
   static std::optional<SoundData> FromJson(const nlohmann::json& j, std::string& error);
+  /// The same from the asset's text; `error` says "not JSON" when it does not parse.
+  static std::optional<SoundData> FromText(const std::string& text, std::string& error);
   nlohmann::json ToJson() const;
   /// The asset of `key`, or nothing when it is missing or broken (the reason is logged).
   static engine::Task<std::optional<SoundData>> Load(std::string key);

@@ -53,13 +53,21 @@ nlohmann::json SpriteData::ToJson() const {
   return {{"arrays", list}};
 }
 
+std::optional<SpriteData> SpriteData::FromText(const std::string& text, std::string& error) {
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    error = "not JSON";
+    return std::nullopt;
+  }
+  return FromJson(j, error);
+}
+
 engine::Task<std::optional<SpriteData>> SpriteData::Load(std::string key) {
   engine::Task<std::optional<std::string>> load = ManagerAsset::LoadTextAsync(key);
   std::optional<std::string> text = co_await load;
   if (!text) co_return std::nullopt;
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  std::string error = "not JSON";
-  std::optional<SpriteData> out = j.is_discarded() ? std::nullopt : FromJson(j, error);
+  std::string error;
+  std::optional<SpriteData> out = FromText(*text, error);
   if (!out) engine::log::Error("data", "sprite data {} is broken: {}", key, error);
   co_return out;
 }

@@ -29,6 +29,8 @@ struct SpriteData {
   /// {"arrays": [{"name": "...", "sprites": ["...", ...]}]}; nothing with `error` set when a
   /// member is missing, of the wrong type, or a name repeats.
   static std::optional<SpriteData> FromJson(const nlohmann::json& j, std::string& error);
+  /// The same from the asset's text; `error` says "not JSON" when it does not parse.
+  static std::optional<SpriteData> FromText(const std::string& text, std::string& error);
   nlohmann::json ToJson() const;
   /// The asset of `key`, or nothing when it is missing or broken (the reason is logged).
   static engine::Task<std::optional<SpriteData>> Load(std::string key);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "norvo/util/JsonUtil.h"
+
 namespace norvo {
 
 nlohmann::ordered_json ConfigResponse::TestingConfigs() const {
@@ -62,6 +64,16 @@ ConfigResponse ConfigResponse::FromJson(const nlohmann::ordered_json& j) {
     r.configs = *v;
   }
   return r;
+}
+
+ConfigResponse ConfigResponse::FromReply(const std::string& reply) {
+  nlohmann::ordered_json parsed;
+  try {
+    parsed = JsonUtil::Parse(reply);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::invalid_argument(std::string("Configuration reply is not JSON: ") + e.what());
+  }
+  return FromJson(parsed);
 }
 
 }  // namespace norvo

@@ -24,6 +24,9 @@ struct ConfigResponse {
   /// Reads a reply or a stored answer; missing members give empty ones. Throws
   /// std::invalid_argument when the text is not an object of that shape.
   static ConfigResponse FromJson(const nlohmann::ordered_json& json);
+  /// Reads the configuration service's reply text; throws std::invalid_argument when it is not
+  /// JSON, is nested deeper than JsonUtil::kMaxDepth, or is not an answer.
+  static ConfigResponse FromReply(const std::string& reply);
 };
 
 }  // namespace norvo

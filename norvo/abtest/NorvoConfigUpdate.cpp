@@ -30,13 +30,7 @@ ConfigResponse NorvoConfig::Connect(const nlohmann::ordered_json& request) {
   http.HttpVersion = "1.1";
   const std::string reply = http.InvokeAndGet();
   CoreLogger::Instance().Info(MaskPlayerIds(reply));
-  nlohmann::ordered_json parsed;
-  try {
-    parsed = nlohmann::ordered_json::parse(reply);
-  } catch (const nlohmann::json::exception& e) {
-    throw std::invalid_argument(std::string("Configuration reply is not JSON: ") + e.what());
-  }
-  return ConfigResponse::FromJson(parsed);
+  return ConfigResponse::FromReply(reply);
 }
 
 void NorvoConfig::UpdateFromWeb() {

@@ -3,7 +3,9 @@
 // collector's record, as a map or as JSON text, and the stored form.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,8 +51,19 @@ E EnumFromJson(const nlohmann::ordered_json& j, F fromName) {
 
 inline void FromJson(const nlohmann::ordered_json& j, std::string& v) { v = j.get<std::string>(); }
 inline void FromJson(const nlohmann::ordered_json& j, bool& v) { v = j.get<bool>(); }
-inline void FromJson(const nlohmann::ordered_json& j, int32_t& v) { v = j.get<int32_t>(); }
-inline void FromJson(const nlohmann::ordered_json& j, int64_t& v) { v = j.get<int64_t>(); }
+// A whole number that fits; a fraction or a number beyond the type's range is refused rather
+// than cut down to some other value.
+template <class I>
+I WholeNumber(const nlohmann::ordered_json& j) {
+  const bool fits =
+      (j.is_number_unsigned() && j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<I>::max())) ||
+      (j.is_number_integer() && !j.is_number_unsigned() && j.get<int64_t>() >= std::numeric_limits<I>::min() &&
+       j.get<int64_t>() <= std::numeric_limits<I>::max());
+  if (!fits) throw std::invalid_argument(std::string("expected a whole number within range, not a ") + j.type_name());
+  return j.get<I>();
+}
+inline void FromJson(const nlohmann::ordered_json& j, int32_t& v) { v = WholeNumber<int32_t>(j); }
+inline void FromJson(const nlohmann::ordered_json& j, int64_t& v) { v = WholeNumber<int64_t>(j); }
 inline void FromJson(const nlohmann::ordered_json& j, float& v) { v = j.get<float>(); }
 inline void FromJson(const nlohmann::ordered_json& j, double& v) { v = j.get<double>(); }
 inline void FromJson(const nlohmann::ordered_json& j, Decimal& v) {

@@ -21,7 +21,7 @@ void NDataPool::Load() {
   nlohmann::json root;
   std::string problem;
   try {
-    root = nlohmann::json::parse(*text);
+    root = JsonUtil::Parse<nlohmann::json>(*text);
     if (!root.is_object()) problem = "the file does not hold a JSON object";
   } catch (const std::exception& e) {
     problem = JsonUtil::DescribeError(e);

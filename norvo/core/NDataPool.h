@@ -17,6 +17,8 @@
 
 namespace norvo {
 
+/// The data file and every stored value are read nested at most JsonUtil::kMaxDepth deep; a
+/// deeper file is kept aside like any other broken one.
 /// Every operation holds the key's lock for its whole read-modify-write, so operations on one
 /// key are serialised and different keys run in parallel. Any thread. A stored text that cannot
 /// be read as the requested type is reported and treated as absent.

@@ -172,16 +172,13 @@ void LogSendService::DataFileWritten() {
   }
 }
 
-void LogSendService::LoadRequests() {
-  auto& pool = NDataPool::Instance();
-  auto text = pool.Cache().TryGet(cachedRequestList);
-  if (!text) return;
-  const auto list = nlohmann::ordered_json::parse(*text, nullptr, false);
+std::optional<std::vector<std::shared_ptr<IDataLog>>> LogSendService::ReadStoredRequests(const std::string& text,
+                                                                                         const std::string& listName,
+                                                                                         uint64_t& refused) {
+  const auto list = nlohmann::ordered_json::parse(text, nullptr, false);
   if (list.is_discarded() || !list.is_array()) {
-    CoreLogger::Instance().Warning("The stored unsent requests under " + cachedRequestList +
-                                   " are not a list of logs; they were deleted");
-    pool.Delete(cachedRequestList);
-    return;
+    CoreLogger::Instance().Warning("The stored unsent requests under " + listName + " are not a list of logs; they were deleted");
+    return std::nullopt;
   }
   std::vector<std::shared_ptr<IDataLog>> logs;
   size_t index = 0;
@@ -189,17 +186,30 @@ void LogSendService::LoadRequests() {
     try {
       logs.push_back(NLogKinds::FromStored(entry));
     } catch (const std::exception& e) {
-      CoreLogger::Instance().Warning("Stored unsent request " + std::to_string(index) + " under " + cachedRequestList +
+      CoreLogger::Instance().Warning("Stored unsent request " + std::to_string(index) + " under " + listName +
                                      " was refused: " + JsonUtil::DescribeError(e));
-      std::lock_guard guard(stateLock);
       ++refused;
     }
     ++index;
   }
-  const size_t count = logs.size();
+  return logs;
+}
+
+void LogSendService::LoadRequests() {
+  auto& pool = NDataPool::Instance();
+  auto text = pool.Cache().TryGet(cachedRequestList);
+  if (!text) return;
+  uint64_t refusedNow = 0;
+  auto logs = ReadStoredRequests(*text, cachedRequestList, refusedNow);
+  if (!logs) {
+    pool.Delete(cachedRequestList);
+    return;
+  }
+  const size_t count = logs->size();
   {
     std::lock_guard guard(stateLock);
-    waitingQueue.EnqueueAll(std::move(logs));
+    refused += refusedNow;
+    waitingQueue.EnqueueAll(std::move(*logs));
     loaded += count;
     pool.Delete(cachedRequestList);
   }

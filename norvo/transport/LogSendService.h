@@ -49,6 +49,11 @@ class LogSendService : public std::enable_shared_from_this<LogSendService> {
   void SaveRequest();
   /// Start and game continue: appends the stored logs to the queue and deletes the key.
   void LoadRequests();
+  /// The logs of a stored unsent-request list, in order; an entry that cannot be rebuilt is
+  /// reported and counted in `refused`. Nothing when the text is not a list.
+  static std::optional<std::vector<std::shared_ptr<IDataLog>>> ReadStoredRequests(const std::string& text,
+                                                                                   const std::string& listName,
+                                                                                   uint64_t& refused);
 
   std::vector<std::shared_ptr<IDataLog>> Snapshot() { return waitingQueue.Snapshot(); }
   size_t Count() const { return waitingQueue.Count(); }

@@ -68,6 +68,10 @@ std::string LogWrapper::TrySend() {
     if (auto error = request.Exception()) std::rethrow_exception(error);
     throw NSdkException("The collector sent an empty reply");
   }
+  return WithoutControlCharacters(std::move(reply));
+}
+
+std::string LogWrapper::WithoutControlCharacters(std::string reply) {
   std::erase_if(reply, [](unsigned char c) { return std::iscntrl(c) != 0; });
   return reply;
 }

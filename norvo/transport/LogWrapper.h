@@ -43,6 +43,8 @@ class LogWrapper {
   virtual bool Send();
   /// Posts and gives the reply with its control characters removed; throws on failure.
   virtual std::string TrySend();
+  /// A reply as the checks see it: control characters removed.
+  static std::string WithoutControlCharacters(std::string reply);
   virtual void ValidateResponse(const std::string& response) = 0;
 
   /// When set, the post ends early once the flag turns true.

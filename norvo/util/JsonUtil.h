@@ -1,6 +1,7 @@
 // JSON text of the SDK's records, with its fixed settings.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -34,15 +35,31 @@ class JsonUtil {
       return nlohmann::json(obj).dump(settings.indent);
     }
   }
-  /// Throws nlohmann::json::exception when the text is not JSON or not a T.
+  /// The deepest nesting of objects and lists the SDK reads from a reply or from its data file.
+  static constexpr int kMaxDepth = 64;
+
+  /// Parses JSON text nested at most kMaxDepth deep. Throws nlohmann::json::exception when the
+  /// text is not JSON and std::invalid_argument when it is nested deeper.
+  template <class J = nlohmann::ordered_json>
+  static J Parse(const std::string& text) {
+    using Event = typename J::parse_event_t;
+    return J::parse(text, [](int depth, Event event, J&) {
+      if ((event == Event::object_start || event == Event::array_start) && depth >= kMaxDepth) {
+        throw std::invalid_argument("JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
+      }
+      return true;
+    });
+  }
+
+  /// Throws as Parse does, and nlohmann::json::exception when the text is not a T.
   template <class T>
   static T FromJson(const std::string& text) { return FromJson<T>(text, Settings()); }
   template <class T>
   static T FromJson(const std::string& text, const JsonSettings&) {
     if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
-      return nlohmann::ordered_json::parse(text);
+      return Parse<nlohmann::ordered_json>(text);
     } else {
-      return nlohmann::json::parse(text).get<T>();
+      return Parse<nlohmann::json>(text).get<T>();
     }
   }
 };

@@ -64,7 +64,9 @@ TEST_F(DataPoolTest, CorruptOrTruncatedFileGivesAnEmptyPoolAndIsKeptAside) {
     std::string text;
   };
   for (const Case& c : {Case{"truncated", R"({"count":"3","name":"\"vex)"}, Case{"garbage", "\x01\x02not json"},
-                        Case{"not an object", "[1,2,3]"}}) {
+                        Case{"not an object", "[1,2,3]"},
+                        // Nested beyond the bound the readers keep to: refused like any broken file.
+                        Case{"nested too deep", "{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}"}}) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(DataFile().parent_path());
     WriteDataFile(c.text);

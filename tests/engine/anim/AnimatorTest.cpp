@@ -8,8 +8,10 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/anim/AnimationEvents.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Content.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Animator;
 using engine::AnimatorGraph;
@@ -217,6 +219,20 @@ TEST(AnimatorGraphTest, BrokenGraphsNameThePlaceOfTheFault) {
     EXPECT_EQ(AnimatorGraph::Parse(nlohmann::json::parse(c.json), "g", error), nullptr);
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
+}
+
+TEST(AnimatorGraphTest, GraphFileWithANumberNoDoubleHoldsIsRefusedNamingTheFile) {
+  // Found by fuzzing: the parser's range error escaped the file reader as an exception.
+  testing_support::TempFolder content;
+  std::filesystem::create_directories(content / "anim");
+  testing_support::TempFolder::Write(content / "anim/Huge.json", R"({"states": [{"name": "A", "length": 1e999}]})");
+  const std::filesystem::path shipped = engine::ContentDir();
+  engine::SetContentDir(content.path);
+  std::string error;
+  const auto graph = AnimatorGraph::Load("anim/Huge", error);
+  engine::SetContentDir(shipped);
+  EXPECT_EQ(graph, nullptr);
+  EXPECT_NE(error.find("Huge.json: broken JSON"), std::string::npos) << error;
 }
 
 TEST(AnimatorGraphTest, MissingGraphFailsTheSceneLoadAndLeavesACodeBuiltAnimatorInert) {

@@ -6,8 +6,10 @@
 
 #include "engine/bt/BehaviourAgent.h"
 #include "engine/bt/BtComponents.h"
+#include "engine/core/Content.h"
 #include "tests/support/HeadlessWorld.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempFolder.h"
 
 using engine::BehaviourAgent;
 using engine::BehaviourTree;
@@ -207,6 +209,10 @@ TEST(BehaviourTreeLoadTest, BrokenTreesNameTheFileAndTheNode) {
        "t: node 'selector/1:Attack/0:action': needs a 'action' name"},
       {"repeat count not whole", R"({"root": {"type": "repeat", "count": 1.5, "child": {"type": "succeed"}}})",
        "t: node 'repeat': 'count' must be a whole number"},
+      {"repeat count beyond int", R"({"root": {"type": "repeat", "count": 1e10, "child": {"type": "succeed"}}})",
+       "t: node 'repeat': 'count' must be a whole number"},
+      {"policy that is no text", R"({"root": {"type": "parallel", "policy": 1, "children": [{"type": "succeed"}]}})",
+       "t: node 'parallel': 'policy' must be"},
       {"composite without children", R"({"root": {"type": "parallel", "children": []}})", "t: node 'parallel': needs a list of 'children'"},
       {"leaf with children", R"({"root": {"type": "wait", "seconds": 1, "child": {"type": "succeed"}}})",
        "t: node 'wait': a wait node takes no children"},
@@ -219,6 +225,20 @@ TEST(BehaviourTreeLoadTest, BrokenTreesNameTheFileAndTheNode) {
     EXPECT_EQ(BehaviourTree::Parse(nlohmann::json::parse(c.json), "t", error), nullptr);
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
   }
+}
+
+TEST(BehaviourTreeLoadTest, TreeFileWithANumberNoDoubleHoldsIsRefusedNamingTheFile) {
+  // Found by fuzzing: the parser's range error escaped the file reader as an exception.
+  testing_support::TempFolder content;
+  std::filesystem::create_directories(content / "bt");
+  testing_support::TempFolder::Write(content / "bt/Huge.json", R"({"root": {"type": "wait", "seconds": 1e999}})");
+  const std::filesystem::path shipped = engine::ContentDir();
+  engine::SetContentDir(content.path);
+  std::string error;
+  const auto tree = BehaviourTree::Load("bt/Huge", error);
+  engine::SetContentDir(shipped);
+  EXPECT_EQ(tree, nullptr);
+  EXPECT_NE(error.find("Huge.json: broken JSON"), std::string::npos) << error;
 }
 
 TEST(BehaviourTreeLoadTest, MissingTreeFailsTheSceneLoad) {

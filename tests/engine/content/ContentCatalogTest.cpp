@@ -209,6 +209,30 @@ TEST_F(ContentCatalogTest, CatalogueRejectsPathsOutsideItsFolders) {
   EXPECT_TRUE(Catalog().Exists("DataUnit"));  // a rejected catalogue leaves the old one
 }
 
+TEST_F(ContentCatalogTest, EntriesWithValuesOfTheWrongKindAreRefusedNamingTheKey) {
+  // Found by fuzzing: these escaped the loader as exceptions instead of becoming its message.
+  struct Case {
+    const char* name;
+    const char* entry;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a number no double holds", R"("size": 1e999)", "catalogue.json: broken JSON"},
+      {"a size that is a text", R"("size": "t/p.json")", "key 'A': \"size\" must be a whole number"},
+      {"a negative size", R"("size": -5)", "key 'A': \"size\" must be a whole number"},
+      {"a fractional size", R"("size": 1.5)", "key 'A': \"size\" must be a whole number"},
+      {"remote that is a number", R"("remote": 1)", "key 'A': \"remote\" must be true or false"},
+      {"a checksum that is a list", R"("sha256": [])", "key 'A': \"sha256\" must be a text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = std::string(R"({"keys":{"A":{"type":"text","file":"a.json",)") + c.entry + "}}}";
+    const std::string error = Catalog().LoadCatalogueText(text, "catalogue.json");
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+  EXPECT_TRUE(Catalog().Exists("DataUnit"));  // a rejected catalogue leaves the old one
+}
+
 TEST(ContentCatalogShipped, ShippedCatalogueLoadsAndItsLocalFilesExist) {
   testing_support::HeadlessWorld world;
   TempFolder data;

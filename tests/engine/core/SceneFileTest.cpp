@@ -102,6 +102,16 @@ TEST(SceneFileTest, RefusedFilesNameTheFileNodeAndField) {
        {"field 'target'", "no node at path 'Missing'"}},
       {"unknown node key", R"({"nodes": [{"name": "A", "colour": 1}]})", {"node 'A'", "'colour'", "unknown key"}},
       {"layer out of range", R"({"nodes": [{"name": "A", "layer": 40}]})", {"field 'layer'"}},
+      // Found by fuzzing: a number no double holds escaped the loader as an exception.
+      {"number beyond double range", R"({"nodes": [{"name": "A", "position": [1e999, 0, 0]}]})", {"bad.json", "broken JSON"}},
+      // Numbers beyond the field's type were cut down (undefined for a fraction) or read as
+      // infinity, which a clone writes back as null.
+      {"layer beyond int", R"({"nodes": [{"name": "A", "layer": 1e30}]})", {"node 'A'", "field 'layer'", "whole number"}},
+      {"count beyond int", R"({"nodes": [{"name": "A", "components": [{"type": "TestMover", "count": 4294967296}]}]})",
+       {"field 'count'", "within range"}},
+      {"speed beyond float", R"({"nodes": [{"name": "A", "components": [{"type": "TestMover", "speed": 1e39}]}]})",
+       {"field 'speed'", "within range"}},
+      {"position beyond float", R"({"nodes": [{"name": "A", "position": [1e39, 0, 0]}]})", {"field 'position'", "3 numbers"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,6 +121,19 @@ TEST(SceneFileTest, RefusedFilesNameTheFileNodeAndField) {
     EXPECT_EQ(scene, nullptr);
     for (const std::string& part : c.mustContain) EXPECT_NE(error.find(part), std::string::npos) << error;
   }
+}
+
+TEST(SceneFileTest, NodesNestedBeyondTheBoundAreRefusedNotWalked) {
+  // Found by fuzzing: each level of children took stack and a longer node path, until the stack ran out.
+  std::string deep = R"({"name": "Deep", "nodes": [)";
+  for (int i = 0; i < 50000; ++i) deep += R"({"name": "n", "children": [)";
+  deep += "{}";
+  for (int i = 0; i < 50000; ++i) deep += "]}";
+  deep += "]}";
+  HeadlessWorld world;
+  std::string error;
+  EXPECT_EQ(LoadSceneText(*world, deep, "deep.json", error), nullptr);
+  EXPECT_NE(error.find("deep.json: broken JSON: nested deeper than"), std::string::npos) << error;
 }
 
 TEST(SceneFileTest, TemplatesAreInactiveAndClonesAreIndependent) {
@@ -145,6 +168,8 @@ TEST(SceneFileTest, AFailedTemplateBuildKeepsWhatItsKeyHeldAndCachesNoEmptyEntry
   ASSERT_NE(box, nullptr);
   EXPECT_NE(templates.Add("Box", broken, "Box.json"), "");
   EXPECT_EQ(templates.Get("Box"), box) << "the earlier template stands";
+  EXPECT_NE(templates.Add("Box", R"({"name": "Box", "scale": [1e999, 1, 1]})", "Box.json"), "");
+  EXPECT_EQ(templates.Get("Box"), box) << "a number no double holds is refused like other broken JSON";
   EXPECT_NE(templates.Add("Fresh", broken, "Fresh.json"), "");
   EXPECT_EQ(templates.Find("Fresh"), nullptr);
   testing_support::LogCapture log;

@@ -95,6 +95,9 @@ TEST(SaveStoreTest, BrokenFileGivesDefaultsIsKeptAsideAndReportedOnce) {
       {"version zero", R"({"format":"vexa-save","version":0,"values":{}})"},
       {"version beyond int", R"({"format":"vexa-save","version":18446744073709551615,"values":{}})"},
       {"float out of range", R"({"format":"vexa-save","version":1,"values":{"S":{"float":1e39}}})"},
+      // Found by fuzzing: a record nested this deep overflowed the stack when it was copied or written.
+      {"record nested too deep", R"({"format":"vexa-save","version":1,"values":{"R":{"record":{"a":)" +
+                                     std::string(100000, '[') + std::string(100000, ']') + "}}}}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,6 +1,9 @@
 // The game's settings: defaults, the data folder's override file, VEXA_* variables.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Content.h"
 #include "engine/settings/GameSettings.h"
 #include "tests/support/LogCapture.h"
@@ -61,14 +64,23 @@ TEST(GameSettings, EnvironmentValueOfTheWrongTypeKeepsTheSettingAndLogsNoValue) 
 }
 
 TEST(GameSettings, BrokenOverrideFileIsIgnoredAndKeptAside) {
-  TempFolder dir;
-  TempFolder::Write(dir / "settings.json", kDefaults);
-  TempFolder::Write(dir / "config.json", "{\"app\": ");
-  testing_support::LogCapture log(engine::log::Level::Warn);
-  const GameSettings s = Make(dir);
-  EXPECT_EQ(s.GetString("app.version"), "1.0");
-  EXPECT_FALSE(std::filesystem::exists(dir / "config.json"));
-  EXPECT_EQ(log.Count("is ignored", engine::log::Level::Error), 1u);
+  // Found by fuzzing: a number no double holds escaped the reader as an exception, and nesting this
+  // deep overflowed the stack of the merge.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "{\"app\": ";
+  deep += "1" + std::string(100000, '}');
+  const std::vector<std::string> broken = {"{\"app\": ", "{\"app\": {\"version\": 1e999}}", deep};
+  for (size_t i = 0; i < broken.size(); ++i) {
+    SCOPED_TRACE(i);
+    TempFolder dir;
+    TempFolder::Write(dir / "settings.json", kDefaults);
+    TempFolder::Write(dir / "config.json", broken[i]);
+    testing_support::LogCapture log(engine::log::Level::Warn);
+    const GameSettings s = Make(dir);
+    EXPECT_EQ(s.GetString("app.version"), "1.0");
+    EXPECT_FALSE(std::filesystem::exists(dir / "config.json"));
+    EXPECT_EQ(log.Count("is ignored", engine::log::Level::Error), 1u);
+  }
 }
 
 TEST(GameSettings, BrokenDefaultsAreNamedByFileLineAndColumn) {

@@ -62,6 +62,10 @@ TEST(StoredSettings, BrokenFileGivesEmptySettingsIsKeptAsideAndReportedOnce) {
       {"truncated", R"({"version":1,"int":{"a":)"},
       {"not an object", "[1, 2, 3]"},
       {"wrong type in a section", R"({"int":{"a":"seven"}})"},
+      // Cut down or read as infinity, these came back as other values, or as null after a save.
+      {"int beyond 32 bits", R"({"int":{"a":4294967296}})"},
+      {"float beyond float range", R"({"float":{"a":1e39}})"},
+      {"number no double holds", R"({"float":{"a":1e999}})"},
       {"empty file", ""},
   };
   for (const Case& c : cases) {

@@ -73,7 +73,11 @@ TEST_F(DataUseInGameTest, UnreadableTextGivesAFreshRecordAndIsKept) {
     const char* name;
     const char* text;
   };
-  const Case cases[] = {{"truncated", R"({"coin":5,"diam)"}, {"wrong type", R"({"coin":"five"})"}, {"array", "[1]"}};
+  const Case cases[] = {{"truncated", R"({"coin":5,"diam)"},
+                        {"wrong type", R"({"coin":"five"})"},
+                        {"array", "[1]"},
+                        {"coin beyond 63 bits", R"({"coin":18446744073709551615})"},
+                        {"position beyond float range", R"({"checkPointPos":{"x":1e39,"y":0,"z":0}})"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     settings.SetString("gamedata", c.text);

@@ -63,6 +63,8 @@ TEST(JsonHelperTest, TextThatIsNotAListOfTheRecordGivesNothingAndNamesTheType) {
       {"a float for an integer", R"([{"ID": 1.5}])"},
       {"an integer beyond 32 bits", R"([{"ID": 4294967296}])"},
       {"a string in a float list", R"([{"Properties": [1, "2"]}])"},
+      // Found by fuzzing: it read as infinity and was written back as null.
+      {"a number beyond float range", R"([{"Properties": [1.5, 4e39]}])"},
       {"a list item that is no record", R"([3])"},
       {"empty text", ""},
   };

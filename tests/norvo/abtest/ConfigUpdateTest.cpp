@@ -141,6 +141,11 @@ TEST_F(ConfigUpdateTest, FailedUpdateKeepsTheStoredAnswerAndRecords) {
       {"reply of the wrong shape", {200, R"({"configs":[1,2]})", "application/json", {}, HttpsMode::Normal}, "configs is not an object"},
       {"empty reply", {200, "", "application/json", {}, HttpsMode::EmptyBody}, "unexpected end of input"},
       {"reset connection", {200, R"({"configs":{}})", "application/json", {}, HttpsMode::Reset}, "partial file"},
+      // Found by fuzzing: a reply nested this deep overflowed the stack when the answer was copied.
+      {"reply nested too deep",
+       {200, R"({"configs":{"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}}", "application/json", {},
+        HttpsMode::Normal},
+       "nested deeper than 64 levels"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

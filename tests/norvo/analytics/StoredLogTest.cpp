@@ -48,7 +48,11 @@ TEST_F(StoredLogTest, UnknownOrBrokenStoredLogsAreRejected) {
   EXPECT_THROW(NLogKinds::FromStored(Json{{"$type", "NNoSuchLog"}}), std::invalid_argument);
   EXPECT_THROW(NLogKinds::FromStored(Json{{"adWhere", "x"}}), std::invalid_argument);
   EXPECT_THROW(NLogKinds::FromStored(Json{{"$type", "NAdLog"}, {"type", "Sideways"}}), std::invalid_argument);
-  EXPECT_THROW(NLogKinds::FromStored(Json{{"$type", "NAdLog"}, {"typeCount", "three"}}), nlohmann::json::exception);
+  EXPECT_THROW(NLogKinds::FromStored(Json{{"$type", "NAdLog"}, {"typeCount", "three"}}), std::invalid_argument);
+  // Found by fuzzing: a fraction beyond the field's range was cut to an int, which is undefined.
+  EXPECT_THROW(NLogKinds::FromStored(Json{{"$type", "NAdLog"}, {"typeCount", 1.1e55}}), std::invalid_argument);
+  EXPECT_THROW(NLogKinds::FromStored(Json{{"$type", "NAdLog"}, {"typeCount", 2.5}}), std::invalid_argument);
+  EXPECT_THROW(NLogKinds::FromStored(Json{{"$type", "NAdLog"}, {"typeCount", 4294967296}}), std::invalid_argument);
   EXPECT_EQ(NLogKinds::Names().size(), 10u);
 }
 
