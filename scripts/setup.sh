@@ -30,7 +30,7 @@ else
   as_root=(none)
 fi
 if ((${#missing[@]} + ${#optional[@]} > 0)) && [ "${as_root[*]}" != none ]; then
-  echo "vexa: installing missing packages: ${missing[*]} ${optional[*]}"
+  echo "vexa: installing missing packages:" "${missing[@]}" "${optional[@]}"
   "${as_root[@]}" apt-get update -qq
   if ((${#missing[@]} > 0)); then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
