@@ -19,7 +19,9 @@ struct ProcessResult {
 
 ProcessResult RunVexa(const std::string& args) {
   ProcessResult r;
-  const std::string command = std::string(VEXA_BINARY) + " " + args + " 2>&1";
+  // Appended in place: g++ 12 reports a false -Warray-bounds for the chain of operator+ here.
+  std::string command = VEXA_BINARY;
+  command.append(" ").append(args).append(" 2>&1");
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return r;
   std::array<char, 4096> buffer{};
