@@ -22,8 +22,6 @@ int32_t Wrap(int32_t id, int32_t n) {
 
 void Player::OnCreate() {
   Unit::OnCreate();
-  const CheckPointData& cp = GlobalData::CheckPoint();
-  GetNode().SetPosition(cp.Position);
   for (auto& skin : listSkins) {
     if (engine::Node* n = skin.Get()) n->SetActive(false);
   }
@@ -32,7 +30,8 @@ void Player::OnCreate() {
 }
 
 void Player::OnStart() {
-  // The camera starts behind the saved heading.
+  // At the stored checkpoint, whatever the scene says; the camera behind the saved heading.
+  GetNode().SetPosition(GlobalData::CheckPoint().Position);
   if (camOrbit.Get() == nullptr) camOrbit = SceneOrbitCamera(GetWorld());
   if (engine::FreeLookCamera* cam = camOrbit.Get()) cam->xAxis = GlobalData::CheckPoint().Direction.y;
   Unit::OnStart();
