@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/StepUntil.h"
 #include "framework/core/ManagerEvent.h"
 #include "framework/data/GlobalData.h"
@@ -499,6 +500,20 @@ TEST_F(PlayerControlTest, TheHandHintAfterACloseShowsThePanelAgain) {
   EXPECT_NEAR(hand.PositionAt(static_cast<float>(M_PI / 2)).x, 200, 1e-3f);
   EXPECT_NEAR(hand.PositionAt(static_cast<float>(M_PI / 2)).y, 0, 1e-3f);
   EXPECT_NEAR(hand.PositionAt(static_cast<float>(M_PI)).x, 0, 1e-3f);
+}
+
+TEST_F(PlayerControlTest, AMissingWidgetSkipsItsBindingWithAWarningNamingTheSlot) {
+  testing_support::LogCapture log(engine::log::Level::Warn);
+  // A scene whose controls hold no widgets.
+  LoadNodes(R"([{"name": "Bare", "components": [{"type": "LogicControl"}]}, )" + Floor() + R"(, {"template": "Player", "name": "Player"}])");
+  FindPlayer();
+  testing_support::StepUntil(world, [&] { return player->InitDone(); });
+  for (const char* slot : {"ControllerMove", "BtnMain", "BtnOption1", "BtnFly", "BtnShield", "ControllerCam"}) {
+    EXPECT_TRUE(log.Contains(std::string("LogicControl.") + slot)) << slot;
+  }
+  Tap(Key::F);
+  EXPECT_FALSE(gravity->isFlying) << "no widget, no shortcut";
+  EXPECT_EQ(center->GetControlType(), ControlType::RUN);
 }
 
 TEST_F(PlayerControlTest, BadValuesAreRefusedAtLoadNamingTheField) {
