@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/support/LogCapture.h"
@@ -476,6 +477,27 @@ TEST_F(PlayerControlTest, TheCapturedMouseLooksAndClicksTheHandsUntilReleased) {
   Lumo::GlobalData::isShowPopUp = false;
   Frame();
   EXPECT_TRUE(In().MouseCaptured());
+}
+
+TEST_F(PlayerControlTest, KeysTypedIntoATextFieldDoNotMoveThePlayer) {
+  LoadLevel(Floor());
+  auto* field = world->CreateNode("Field", world->FindNode("Hud"));
+  field->AddComponent<engine::UiRect>();
+  auto* input = field->AddComponent<engine::TextInput>();
+  Frame();
+  engine::UiSystem::Of(*world).Focus(input);
+  const Vec3 before = Pos();
+  KeyDown(Key::W);
+  Seconds(1);
+  KeyUp(Key::W);
+  Tap(Key::G);
+  EXPECT_NEAR(Pos().z, before.z, 0.01f);
+  EXPECT_FALSE(player->Stats->GOD_MODE);
+  engine::UiSystem::Of(*world).Focus(nullptr);
+  KeyDown(Key::W);
+  Seconds(1);
+  KeyUp(Key::W);
+  EXPECT_GT(Pos().z, before.z + 1) << "the keys are the game's again";
 }
 
 TEST_F(PlayerControlTest, TheHandHintAfterACloseShowsThePanelAgain) {
