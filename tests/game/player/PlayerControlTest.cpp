@@ -547,7 +547,9 @@ TEST_F(PlayerControlTest, BadValuesAreRefusedAtLoadNamingTheField) {
                 Row{R"({"type": "JumpZone", "GravityTime": -1})", "GravityTime"},
                 Row{R"({"type": "ControlGravity", "CheckRadius": 0})", "CheckRadius"},
                 Row{R"({"type": "ControlClimbLadder", "Speed": -1})", "Speed"},
-                Row{R"({"type": "Player", "listSkins": []})", "listSkins"}}) {
+                Row{R"({"type": "Player", "listSkins": []})", "listSkins"},
+                Row{R"({"type": "Unit", "ID": 1}, {"type": "ControlClimb"})", "nFace"},
+                Row{R"({"type": "ControlClimbLadder"})", "nFace"}}) {
     const std::string error = world.LoadSceneText(std::string(R"({"name": "bad", "nodes": [{"name": "N", "components": [)") + r.component + "]}]}");
     EXPECT_NE(error.find(r.field), std::string::npos) << error;
     EXPECT_NE(error.find("N"), std::string::npos) << error;
