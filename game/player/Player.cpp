@@ -92,6 +92,8 @@ void PlayerGetHit::OnStart() {
     WarnMissingWidget("BtnShield", "the player's shield");
   }
   if (camCine.Get() == nullptr) camCine = SceneOrbitCamera(GetWorld());
+  if (imgShieldActive.Get() == nullptr) imgShieldActive = SceneImage(GetWorld(), "imgShieldActive");
+  if (imgShieldFill.Get() == nullptr) imgShieldFill = SceneImage(GetWorld(), "imgShieldFill");
   if (engine::FreeLookCamera* cam = camCine.Get()) cam->minDistance = 0.1f;
   ManagerEvent::RegEvent(EventCMD::EVENT_SHIELD_UP, EventCallback::Of(this, &PlayerGetHit::OnShieldUp));
 }

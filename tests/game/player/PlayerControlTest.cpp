@@ -236,6 +236,10 @@ TEST_F(PlayerControlTest, TheJetpackTakesOffForSixTenthsBusyThenFliesAndTheSecon
   EXPECT_EQ(center->GetControlType(), ControlType::RUN);
   EXPECT_GT(Pos().y, 1.5f) << "lifted";
   EXPECT_TRUE(controls->BtnOption1->GetNode().ActiveSelf()) << "the fly-down button shows in flight";
+  ASSERT_NE(gravity->imgFlyActive.Get(), nullptr);
+  EXPECT_TRUE(gravity->imgFlyActive->GetNode().ActiveSelf());
+  EXPECT_LT(gravity->imgFlyFill->FillAmount(), 1.0f) << "the fuel gauge empties";
+  EXPECT_GT(gravity->imgFlyFill->FillAmount(), 0.9f);
   gravity->OnFly(0);
   Tap(Key::F);
   EXPECT_FALSE(gravity->isFlying) << "the paid use is not free";
@@ -330,6 +334,9 @@ TEST_F(PlayerControlTest, AKillVolumeWaitsForTheShieldToEnd) {
     const double t0 = world->Time().time;
     Tap(Key::G);
     EXPECT_TRUE(player->Stats->GOD_MODE);
+    auto* shieldHit = player->GetComponent<Lumo::PlayerGetHit>();
+    ASSERT_NE(shieldHit->imgShieldActive.Get(), nullptr);
+    EXPECT_TRUE(shieldHit->imgShieldActive->GetNode().ActiveSelf());
     while (world->Time().time - t0 < r.enterAt) Frame();
     world->FindNode("Pit")->SetActive(true);
     while (world->Time().time - t0 < r.checkAt) Frame();
