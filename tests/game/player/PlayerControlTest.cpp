@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
@@ -404,6 +405,56 @@ TEST_F(PlayerControlTest, ASkinIdWrapsIntoTheList) {
   }
   player->ChangeSkin(7);
   EXPECT_EQ(player->ShownSkin(), 7) << "the shipped player has sixteen";
+}
+
+TEST_F(PlayerControlTest, EachKeyDoesWhatATouchOnItsWidgetDoes) {
+  struct Row {
+    const char* what;
+    std::function<void()> byKey;
+    std::function<void()> byTouch;
+    std::function<float()> seen;
+    float untouched;
+  };
+  auto press = [this](const char* widget, int frames) {
+    const Vec2 c = CentreOf(widget);
+    PointerDown(c);
+    Frames(frames);
+    PointerUp(c);
+    Frame();
+  };
+  const Row rows[] = {
+      {"F and the jetpack button", [this] { Tap(Key::F); }, [&] { press("BtnFly", 1); },
+       [this] { return gravity->isFlying ? 1.0f : 0.0f; }, 0},
+      {"G and the shield button", [this] { Tap(Key::G); }, [&] { press("BtnShield", 1); },
+       [this] { return player->Stats->GOD_MODE ? 1.0f : 0.0f; }, 0},
+      {"Space and the jump button", [this] { Tap(Key::Space, 10); }, [&] { press("BtnMain", 10); },
+       [this] { return Pos().y; }, 1},
+      {"W and the stick pushed up", [this] { Tap(Key::W, 50); },
+       [this] {
+         const Vec2 c = CentreOf("ControllerMove");
+         PointerDown(c);
+         Frame();
+         PointerMove(c + Vec2(0, 100));
+         Frames(49);
+         PointerUp(c + Vec2(0, 100));
+         Frame();
+       },
+       [this] { return Pos().z; }, -4},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    float seen[2];
+    for (int way = 0; way < 2; ++way) {
+      Lumo::GlobalData::SetFirstShoes(false);
+      Lumo::GlobalData::SetFirstShield(false);
+      LoadLevel(Floor());
+      Seconds(0.3);
+      (way == 0 ? r.byKey : r.byTouch)();
+      seen[way] = r.seen();
+    }
+    EXPECT_NEAR(seen[0], seen[1], 0.25f) << "a frame apart at most";
+    EXPECT_GT(std::abs(seen[0] - r.untouched), 0.2f) << "it did something";
+  }
 }
 
 TEST_F(PlayerControlTest, EachShortcutDoesWhatItsWidgetDoesAndNothingWhenTheWidgetIsCovered) {
