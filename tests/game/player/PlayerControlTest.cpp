@@ -321,6 +321,27 @@ TEST_F(PlayerControlTest, ALadderTakesThePlayerAndLetsGoAtTheFootOrOnAJump) {
   EXPECT_LT(Body()->Velocity().z, -1.0f) << "pushed away";
 }
 
+TEST_F(PlayerControlTest, NeitherClimberReactsInFlight) {
+  const float top = 2.54f;
+  LoadLevel(Floor() + ", " + Box("Ladder", 14, {-2, 3, -3}, {1, 4, 0.2f}) + ", " + Box("Wall", 8, {2, top / 2, -3}, {1, top, 0.2f}),
+            {0, 1, -3.6f});
+  Tap(Key::F);
+  Seconds(0.7);
+  ASSERT_TRUE(gravity->isFlying);
+  ASSERT_EQ(center->GetControlType(), ControlType::RUN);
+  for (Key k : {Key::A, Key::D}) {
+    KeyDown(k);
+    KeyDown(Key::W);
+    for (int f = 0; f < 60; ++f) {
+      Frame();
+      EXPECT_EQ(center->GetControlType(), ControlType::RUN);
+    }
+    KeyUp(Key::W);
+    KeyUp(k);
+    Frame();
+  }
+}
+
 TEST_F(PlayerControlTest, AKillVolumeWaitsForTheShieldToEnd) {
   struct Row {
     double enterAt;
