@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
+#include <tuple>
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
@@ -426,6 +429,14 @@ TEST_F(PlayerControlTest, ASkinIdWrapsIntoTheList) {
   }
   player->ChangeSkin(7);
   EXPECT_EQ(player->ShownSkin(), 7) << "the shipped player has sixteen";
+  ASSERT_EQ(player->listSkins.size(), 16u);
+  std::set<std::tuple<int, int, int>> colours;
+  for (const auto& skin : player->listSkins) {
+    auto* m = skin->GetComponent<engine::Material>();
+    ASSERT_NE(m, nullptr);
+    colours.insert({static_cast<int>(m->color.r * 255), static_cast<int>(m->color.g * 255), static_cast<int>(m->color.b * 255)});
+  }
+  EXPECT_EQ(colours.size(), 16u) << "a colour of its own for each skin";
 }
 
 TEST_F(PlayerControlTest, EachKeyDoesWhatATouchOnItsWidgetDoes) {
