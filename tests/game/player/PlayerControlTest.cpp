@@ -1,6 +1,7 @@
 // The player's controls played through the input queue: the stick, modes, the camera drag,
 // jumps and pads, the jetpack take-off, ledges and ladders, kill volumes and the shield, death,
-// skins, the desktop keys against their widgets, and the checks that refuse bad scene values.
+// skins, the desktop keys and the mouse against their widgets, the tutorial panel, the follow
+// cameras, and the checks that refuse bad scene values.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,20 +9,22 @@
 #include <set>
 #include <tuple>
 
+#include <glm/geometric.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/StepUntil.h"
 #include "framework/core/ManagerEvent.h"
 #include "framework/data/GlobalData.h"
 #include "game/player/ControlClimb.h"
 #include "game/player/Tutorial.h"
 #include "game/unit/UnitAnimation.h"
 #include "tests/game/player/PlayerFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/StepUntil.h"
 
 namespace {
 
@@ -626,6 +629,32 @@ TEST_F(PlayerControlTest, AMissingWidgetSkipsItsBindingWithAWarningNamingTheSlot
   Tap(Key::F);
   EXPECT_FALSE(gravity->isFlying) << "no widget, no shortcut";
   EXPECT_EQ(center->GetControlType(), ControlType::RUN);
+}
+
+TEST_F(PlayerControlTest, FollowCamerasCloseInAtFortyUnitsASecondAndTheFreeMoverMovesByItsKeys) {
+  LoadNodes(R"([{"name": "T", "position": [10, 5, 0], "rotation": [0, 90, 0]},
+      {"name": "Cam3", "components": [{"type": "CameraFollow3D", "target": "T", "offSet": [0, 2, -4]}]},
+      {"name": "Cam2", "components": [{"type": "CameraFollow2D", "target": "T"}]},
+      {"name": "Free", "components": [{"type": "EasyKeyboardController", "value": 2}]}])");
+  engine::Node* cam3 = world->FindNode("Cam3");
+  engine::Node* cam2 = world->FindNode("Cam2");
+  cam3->SetPosition(Vec3(0.0f));
+  cam2->SetPosition(Vec3(0.0f));
+  Frame(0.1);
+  EXPECT_NEAR(glm::length(cam3->Position()), 4.0f, 1e-3f) << "40 units a second for a tenth of a second";
+  Frames(20, 0.1);
+  EXPECT_NEAR(glm::length(cam3->Position() - Vec3(10, 7, -4)), 0, 1e-3f) << "on the destination";
+  EXPECT_NEAR(glm::length(cam2->Position() - Vec3(11, 3, 0)), 0, 1e-3f) << "beside the target by the sine of its yaw, 2 below";
+  engine::Node* free = world->FindNode("Free");
+  KeyDown(Key::W);
+  KeyDown(Key::E);
+  Frames(10, 0.1);
+  KeyUp(Key::W);
+  KeyUp(Key::E);
+  Frame(0.1);
+  EXPECT_NEAR(free->Position().z, 2.0f, 0.25f);
+  EXPECT_NEAR(free->Position().y, 2.0f, 0.25f);
+  EXPECT_NEAR(free->Position().x, 0.0f, 1e-4f);
 }
 
 TEST_F(PlayerControlTest, BadValuesAreRefusedAtLoadNamingTheField) {
