@@ -84,6 +84,36 @@ TEST_F(PlayerControlTest, TheStickRunsThePlayerAndOneReleaseStopsIt) {
   EXPECT_NEAR(Pos().z, stopped.z, 0.05f);
 }
 
+TEST_F(PlayerControlTest, LeavingTheStickReleasesItButTheTouchGoesOnUntilTheLift) {
+  LoadLevel(Floor());
+  auto* stick = controls->ControllerMove.Get();
+  int releases = 0;
+  stick->OnEventRelease = [&, inner = stick->OnEventRelease](const Vec3& v) {
+    ++releases;
+    inner(v);
+  };
+  const Vec2 start = CentreOf("ControllerMove");
+  PointerDown(start);
+  Frame();
+  PointerMove(start + Vec2(0, 100));
+  Frames(5);
+  EXPECT_GE(stick->Time, 0);
+  EXPECT_FALSE(Lumo::IsZero(center->vInput));
+  PointerMove(start + Vec2(900, 100));  // off the stick's area
+  Frame();
+  EXPECT_EQ(releases, 1) << "the exit reports a release";
+  EXPECT_TRUE(stick->IsTouch);
+  EXPECT_EQ(stick->Time, -1);
+  PointerMove(start + Vec2(900, 200));
+  Frame();
+  EXPECT_FALSE(Lumo::IsZero(center->vInput)) << "drags still come";
+  PointerUp(start + Vec2(900, 200));
+  Frame();
+  EXPECT_EQ(releases, 2) << "and the lift reports it again";
+  EXPECT_FALSE(stick->IsTouch);
+  EXPECT_TRUE(Lumo::IsZero(center->vInput));
+}
+
 TEST_F(PlayerControlTest, EachModeEntersWithItsEffectsAndTheSameModeDoesNothing) {
   LoadLevel(Floor());
   struct Row {
