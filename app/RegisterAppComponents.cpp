@@ -17,6 +17,7 @@
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/scene/RegisterSceneComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 
 namespace vexa {
@@ -38,6 +39,7 @@ void RegisterAppComponents() {
   Lumo::RegisterEffectComponents();
   Lumo::RegisterUnitComponents();
   Lumo::RegisterCombatComponents();
+  Lumo::RegisterPlayerComponents();
   RegisterSandboxComponents();
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/SceneFile.h"
 
 #include <set>
+#include <utility>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Content.h"
@@ -147,6 +148,13 @@ class SceneBuilder {
         Fail(path, typeName, key, err);
         return false;
       }
+    }
+    if (type->check) {
+      // After the paths above and the rest of the tree.
+      context.fixups.push_back([this, cp = &c, type, path, typeName]() {
+        std::string e = type->check(*cp);
+        return e.empty() ? e : Message(path, typeName, type->checkField, e);
+      });
     }
     return true;
   }

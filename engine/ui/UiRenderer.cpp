@@ -27,9 +27,19 @@ PointerPhase PhaseOf(TouchPhase phase) {
 
 ConsoleOverlay* OverlayOf(World& world) { return dynamic_cast<ConsoleOverlay*>(&world.Console()); }
 
+/// The open console or a focused text field: either takes the keys from the game.
+bool TypingTakesKeyboard(World& world) {
+  ConsoleOverlay* console = OverlayOf(world);
+  return (console != nullptr && console->IsStarted() && console->Visible()) || UiSystem::Of(world).FocusedInput() != nullptr;
+}
+
 }  // namespace
 
-UiRenderer::UiRenderer(World& w) : world(w) { w.GetSystem<Renderer>().AddOverlay(this, 100); }
+UiRenderer::UiRenderer(World& w) : world(w) {
+  w.GetSystem<Renderer>().AddOverlay(this, 100);
+  // Asked only while frames run, so it holds the world, not this system.
+  Input::Of(w).SetKeyboardHolder([&w] { return TypingTakesKeyboard(w); });
+}
 
 UiRenderer::~UiRenderer() = default;
 
@@ -49,7 +59,7 @@ void UiRenderer::OnInput(World& w) {
   if (console != nullptr && console->IsStarted() && input.TypingKeyDown(Key::Backquote)) console->ToggleVisible();
   const bool consoleTyping = console != nullptr && console->IsStarted() && console->Visible();
   // Whatever takes typing holds the keyboard for this frame: the game reads no keys meanwhile.
-  input.HoldKeyboard(consoleTyping || ui.FocusedInput() != nullptr);
+  input.HoldKeyboard(TypingTakesKeyboard(w));
   for (const Touch& t : input.Touches()) ui.FeedPointer({t.id, t.position, PhaseOf(t.phase)});
   // A mouse over the screen with no button down hovers.
   if (input.FindTouch(0) == nullptr && input.MousePosition() != lastMouse) {

@@ -105,12 +105,12 @@ TEST(AppStartTest, BadContentExitsTwoNamingTheFileAndThePlace) {
     std::vector<std::string> said;
   };
   const std::vector<Case> cases = {
-      {"first scene's field of the wrong type", "scenes/SceneSandbox.json", "\"fieldOfView\": 55", "\"fieldOfView\": \"x\"",
-       {"SceneSandbox.json", "node 'MainCamera'", "field 'fieldOfView'"}},
+      {"first scene's field of the wrong type", "scenes/SceneGameVexa.json", "\"fieldOfView\": 60", "\"fieldOfView\": \"x\"",
+       {"SceneGameVexa.json", "node 'MainCamera'", "field 'fieldOfView'"}},
       {"broken settings", "config/settings.json", "\"name\": \"Vexa\",", "\"name\": \"Vexa\" \"x\",",
        {"settings.json", "line 3, column"}},
       {"broken layers", "config/layers.json", "\"Default\": 0,", "\"Default\": 0,,", {"layers.json", "line 3, column"}},
-      {"scene without nodes", "scenes/SceneSandbox.json", "\"nodes\":", "\"nodez\":", {"SceneSandbox.json", "nodez"}},
+      {"scene without nodes", "scenes/SceneGameVexa.json", "\"nodes\":", "\"nodez\":", {"SceneGameVexa.json", "nodez"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,12 +151,12 @@ TEST(AppStartTest, SceneGivenAsAFilePathIsTakenAsItStands) {
 }
 
 TEST(AppStartTest, NamedSceneStartsThroughTheBootSceneWithItsManagersAndSdk) {
-  const ProcessResult r = RunVexa("--headless --frames 60 --scene SceneGameVexa" + DataDir("named"));
+  const ProcessResult r = RunVexa("--headless --frames 60 --scene SceneSandbox" + DataDir("named"));
   ASSERT_EQ(r.exitCode, 0) << r.All();
   EXPECT_NE(r.out.find("first scene 'Boot'"), std::string::npos) << r.All();
   EXPECT_NE(r.out.find("CoreGame booted"), std::string::npos) << r.All();
-  EXPECT_NE(r.out.find("starting in 'SceneGameVexa' in place of 'SceneSandbox'"), std::string::npos) << r.All();
-  EXPECT_EQ(r.All().find("SceneSandbox.json"), std::string::npos) << r.All();
+  EXPECT_NE(r.out.find("starting in 'SceneSandbox' in place of 'SceneGameVexa'"), std::string::npos) << r.All();
+  EXPECT_EQ(r.All().find("SceneGameVexa.json"), std::string::npos) << r.All();
 
   // A scene holding its own boot object starts alone.
   const std::string file = FreshDir("alone") + "/alone.json";
