@@ -1,6 +1,7 @@
 // The app's run: set-up, first scene, frame loop, quit path.
 #include "app/App.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/render/Presentation.h"
 #include "app/NorvoBridge.h"
+#include "app/autoplay/AutoplayRunner.h"
 #include "app/SandboxDemo.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/ui/RegisterUiComponents.h"
@@ -33,6 +35,35 @@
 #include "norvo/transport/NorvoTransport.h"
 
 namespace vexa {
+
+namespace {
+
+/// The routes `--autoplay` plays: the named file, or the zone routes from the stored checkpoint
+/// on. Returns kExitDone, or the exit code after printing what is wrong.
+int LoadAutoplayRoutes(const AppOptions& options, std::vector<autoplay::Route>& routes) {
+  std::string error;
+  if (options.autoplayFile.empty()) {
+    const int checkPoint = Lumo::GlobalData::CheckPoint().ID;
+    std::error_code ec;
+    if (!std::filesystem::exists(autoplay::ZoneRoutePath(checkPoint), ec)) {
+      std::printf("autoplay: route failed: no zone route for the stored checkpoint %d (%s)\n", checkPoint,
+                  autoplay::ZoneRoutePath(checkPoint).string().c_str());
+      return kExitFailure;
+    }
+    if (autoplay::LoadZoneRoutes(checkPoint, routes, error)) return kExitDone;
+  } else {
+    autoplay::RouteResult r = autoplay::LoadRouteFile(options.autoplayFile);
+    if (r.route) {
+      routes.push_back(std::move(*r.route));
+      return kExitDone;
+    }
+    error = r.error;
+  }
+  std::printf("autoplay: route failed: %s\n", error.c_str());
+  return kExitBadInput;
+}
+
+}  // namespace
 
 int RunApp(const AppOptions& options) {
   Lumo::RegisterFrameworkComponents();
@@ -57,6 +88,10 @@ int RunApp(const AppOptions& options) {
   Lumo::RegisterCombatComponents();
   // The player's stored state lives in the data folder for the whole run.
   Lumo::GlobalData::UseStore(std::make_shared<engine::SaveStore>(engine::DataFolder()));
+  std::vector<autoplay::Route> routes;
+  if (options.autoplay) {
+    if (const int code = LoadAutoplayRoutes(options, routes); code != kExitDone) return code;
+  }
 
   // The publisher SDK starts with the app, before the first scene, and stops after the game.
   NorvoBridgeHost norvoHost;
@@ -126,6 +161,15 @@ int RunApp(const AppOptions& options) {
   norvo::CorePopupForceUpdate::Init();
   norvo::NorvoTransport::Init();
 
+  autoplay::AutoplayRunner* autoplayer = nullptr;
+  if (options.autoplay) {
+    autoplay::AutoplayProbes probes;
+    // No player control in this build: a mode condition reports that there is no player.
+    probes.mode = [] { return std::string(); };
+    autoplayer = &world.GetSystem<autoplay::AutoplayRunner>();
+    autoplayer->Play(std::move(routes), std::move(probes));
+  }
+
   if (!options.screenshot.empty()) presentation.Screenshot(options.screenshot, options.screenshotFrame, true);
 
   engine::RunOptions run;
@@ -136,11 +180,13 @@ int RunApp(const AppOptions& options) {
   run.progressEvery = 60;
   engine::SteadyClock clock;
   const engine::RunResult result = engine::RunWorld(world, run, clock);
+  if (autoplayer != nullptr) autoplayer->StopUnfinished("the run ended before the route did");
   norvo::NorvoApp::Quit();
   engine::log::Info("app", "stopped after {} frames ({:.2f} s of game time)", result.frames, result.seconds);
   const bool shotsOk = presentation.ScreenshotsSucceeded();
   presentation.Close();
   if (!options.screenshot.empty() && !shotsOk) return kExitFailure;
+  if (autoplayer != nullptr && autoplayer->GetState() != autoplay::AutoplayRunner::State::Done) return kExitFailure;
   return kExitDone;
 }
 

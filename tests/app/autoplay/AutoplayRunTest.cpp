@@ -1,0 +1,86 @@
+// The scripted player through the real vexa binary: routes on the shipped scenes, their
+// progress lines and exit codes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct ProcessResult {
+  int exitCode = -1;
+  std::string output;
+};
+
+ProcessResult RunVexa(const std::string& args) {
+  ProcessResult r;
+  const std::string command = std::string(VEXA_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return r;
+  std::array<char, 4096> buffer{};
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string Route(const std::string& name) { return std::string(VEXA_ROUTES_DIR) + "/" + name; }
+
+TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
+  struct Case {
+    const char* name;
+    std::string args;
+    int exitCode;
+    std::vector<std::string> says;
+    std::vector<std::string> never;
+  };
+  const std::vector<Case> cases = {
+      {"sandbox by keys, a drag and a click",
+       "--scene SceneSandbox --autoplay " + Route("sandbox-walk.json") + " --seconds 30",
+       0,
+       {"autoplay: walk forward ok at", "autoplay: ahead ok at", "autoplay: pad right ok at",
+        "autoplay: to the right ok at", "autoplay: change the label ok at", "autoplay: route done"},
+       {"failed"}},
+      {"combat demo's first attack", "--scene CombatDemo --autoplay " + Route("combat-attack.json") + " --seconds 30", 0,
+       {"autoplay: first attack ok at", "autoplay: route done"}, {"failed"}},
+      {"game scene through the boot scene", "--scene SceneGameVexa --autoplay " + Route("game-spawn.json") + " --seconds 30", 0,
+       {"autoplay: at the spawn ok at", "autoplay: route done"}, {"failed"}},
+      {"no player control yet", "--scene SceneGameVexa --autoplay " + Route("game-mode.json") + " --seconds 30", 1,
+       {"autoplay: running failed: no player"}, {"route done"}},
+      {"unknown widget before the first step",
+       "--scene SceneSandbox --autoplay " + Route("sandbox-unknown-widget.json") + " --seconds 30", 1,
+       {"autoplay: fly failed: unknown widget 'BtnFly'"}, {" ok at ", "route done"}},
+      {"the run ends first", "--scene SceneSandbox --autoplay " + Route("sandbox-walk.json") + " --seconds 0.5", 1,
+       {"autoplay: walk forward failed: the run ended before the route did"}, {"route done"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempFolder data;
+    const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " " + c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    for (const std::string& s : c.says) EXPECT_NE(r.output.find(s), std::string::npos) << s << "\n" << r.output;
+    for (const std::string& s : c.never) EXPECT_EQ(r.output.find(s), std::string::npos) << s << "\n" << r.output;
+  }
+}
+
+TEST(AutoplayRunTest, BadRouteFileExitsTwoNamingFileStepAndField) {
+  testing_support::TempFolder dir;
+  const auto file = dir / "bad.json";
+  testing_support::TempFolder::Write(file, R"({"steps": [{"name": "walk", "key": "W"}, {"name": "hop", "key": "Hyper"}]})");
+  const ProcessResult r = RunVexa("--headless --data-dir " + (dir / "data").string() + " --autoplay " + file.string());
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find("autoplay: route failed: " + file.string() + ": step 2 'hop': field 'key': unknown key 'Hyper'"),
+            std::string::npos)
+      << r.output;
+  const ProcessResult missing = RunVexa("--headless --autoplay " + (dir / "none.json").string());
+  EXPECT_EQ(missing.exitCode, 2) << missing.output;
+  EXPECT_NE(missing.output.find("none.json: cannot read the route file"), std::string::npos) << missing.output;
+}
+
+}  // namespace
