@@ -44,6 +44,18 @@ struct AutoplayRunner::EventCounts {
   std::map<int, uint64_t> raised;
 };
 
+/// The engine's input queue, noting that this frame fed it.
+struct AutoplayRunner::Feed {
+  explicit Feed(AutoplayRunner& runner) : runner(runner), input(engine::Input::Of(runner.world)) {}
+  void Inject(engine::InputEvent e) {
+    runner.injected = true;
+    input.Inject(std::move(e));
+  }
+  engine::Vec2 MousePosition() const { return input.MousePosition(); }
+  AutoplayRunner& runner;
+  engine::Input& input;
+};
+
 engine::Node* FindPlayer(engine::World& world) {
   for (engine::Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
     for (const auto& root : scene->Roots()) {
@@ -148,8 +160,10 @@ void AutoplayRunner::OnInput(engine::World&) {
     state = State::Playing;
   }
   if (state != State::Playing) return;
-  // Steps that end at once (a key going down, a met condition) let the next one start this frame.
-  while (state == State::Playing && Advance()) {
+  // A step that ends at once (a met condition) lets the next one start this frame, unless input
+  // went into the queue: a press and a release of one pointer in one frame would merge.
+  injected = false;
+  while (state == State::Playing && Advance() && !injected) {
   }
 }
 
@@ -213,7 +227,7 @@ bool AutoplayRunner::WidgetPoint(const std::string& name, engine::Vec2& at, std:
 
 void AutoplayRunner::StartAction() {
   const Step& s = Current();
-  engine::Input& input = engine::Input::Of(world);
+  Feed input(*this);
   actionFrame = 0;
   switch (s.kind) {
     case StepKind::Key:
@@ -260,7 +274,7 @@ void AutoplayRunner::StartAction() {
 
 bool AutoplayRunner::ContinueAction() {
   const Step& s = Current();
-  engine::Input& input = engine::Input::Of(world);
+  Feed input(*this);
   const int frame = actionFrame++;
   switch (s.kind) {
     case StepKind::Key:

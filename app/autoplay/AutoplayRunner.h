@@ -56,6 +56,7 @@ class AutoplayRunner : public engine::System {
  private:
   enum class Phase { Start, Acting, Waiting };
   struct EventCounts;
+  struct Feed;
 
   const Step& Current() const;
   bool SceneReady() const;
@@ -90,6 +91,7 @@ class AutoplayRunner : public engine::System {
   engine::Vec2 pointerAt{0};
   std::shared_ptr<EventCounts> events;
   std::map<int, uint64_t> eventsAtStart;
+  bool injected = false;
 };
 
 /// The node tagged "Player" that is active in the loaded scenes, or null.

@@ -74,7 +74,8 @@ std::optional<Fault> ReadButton(const Json& j, const std::string& field, MouseBu
 
 std::optional<Fault> ReadMouse(const Json& j, Step& step) {
   if (!j.is_object() || j.size() != 1) return Fault{"mouse", "expected one of move, click, down or up"};
-  const auto& [what, value] = *j.items().begin();
+  const std::string what = j.begin().key();
+  const Json& value = j.begin().value();
   const std::string field = "mouse." + what;
   if (what == "move") {
     step.mouse = MouseAction::Move;
@@ -97,7 +98,8 @@ std::optional<Fault> ReadMouse(const Json& j, Step& step) {
 
 std::optional<Fault> ReadCondition(const Json& j, Condition& c) {
   if (!j.is_object() || j.size() != 1) return Fault{"until", "expected one of mode, inBox or event"};
-  const auto& [what, value] = *j.items().begin();
+  const std::string what = j.begin().key();
+  const Json& value = j.begin().value();
   const std::string field = "until." + what;
   if (what == "mode") {
     if (!value.is_string()) return Fault{field, "expected a mode name (" + ModeList() + ")"};

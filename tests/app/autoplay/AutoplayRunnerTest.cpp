@@ -159,7 +159,9 @@ TEST(AutoplayRunnerTest, FailuresNameTheStepAndWhatWentWrong) {
     EXPECT_EQ(p.state, AutoplayRunner::State::Failed) << p.All();
     EXPECT_TRUE(p.Has(c.says)) << p.All();
     EXPECT_TRUE(p.quitAsked);
-    if (c.setup) EXPECT_EQ(box.world->FindComponents<vexa::SandboxDemo>().front()->Clicks(), 0);
+    if (c.setup) {
+      EXPECT_EQ(box.world->FindComponents<vexa::SandboxDemo>().front()->Clicks(), 0);
+    }
     if (c.beforeStart) {
       EXPECT_FALSE(p.Has(" ok at ")) << p.All();
       EXPECT_EQ(box.world->FindNode("Player")->Position(), engine::Vec3(0, 1, 0));

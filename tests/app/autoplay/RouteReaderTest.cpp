@@ -16,7 +16,7 @@ TEST(RouteReaderTest, ReadsEveryStepKindAndCondition) {
     "steps": [
       { "name": "walk", "key": "W", "hold": 1.5 },
       { "keyDown": "Space", "until": { "mode": "CLIMB_LADDER" }, "timeout": 5 },
-      { "name": "up", "keyUp": "space" },
+      { "name": "up", "keyUp": "Space" },
       { "name": "look", "mouse": { "move": [120, -4] } },
       { "name": "hand", "mouse": { "click": "left" } },
       { "name": "press", "mouse": { "down": "left" } },
