@@ -1,6 +1,7 @@
 // Plays routes from the frame loop; every action goes into engine::Input's queue.
 #include "app/autoplay/AutoplayRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -20,10 +21,9 @@ namespace {
 /// Scenes that only hand over to another one: a route waits until they are gone.
 bool HandsOver(const std::string& scene) { return scene == "Boot" || scene == Lumo::ManagerScene::SceneLoadScene; }
 
-/// Development aids a person playing the game does not have.
-bool IsDevelopmentPanel(const engine::Component& c) {
+bool IsOneOf(const engine::Component& c, const std::vector<std::string>& typeNames) {
   const engine::ComponentType* type = engine::ComponentRegistry::Global().Find(std::type_index(typeid(c)));
-  return type != nullptr && (type->name == "ChoseMapPanel" || type->name == "CheatPanel");
+  return type != nullptr && std::find(typeNames.begin(), typeNames.end(), type->name) != typeNames.end();
 }
 
 engine::Node* FindTagged(engine::Node& node, std::string_view tag) {
@@ -132,7 +132,7 @@ std::string AutoplayRunner::CheckBeforeStart() const {
       if (!r.zone) continue;
       for (engine::Node* n = node; n != nullptr; n = n->Parent()) {
         for (const auto& c : n->Components()) {
-          if (IsDevelopmentPanel(*c)) {
+          if (IsOneOf(*c, developmentPanels)) {
             return fmt::format("autoplay: {} failed: '{}' is on a development panel; a zone route plays as a person would ({})",
                                s.name, s.widget, r.file);
           }

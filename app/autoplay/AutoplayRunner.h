@@ -52,6 +52,9 @@ class AutoplayRunner : public engine::System {
   int dragFrames = 4;
   /// Pointer id the widget clicks and drags use (a finger; the mouse is 0).
   int touchId = 1;
+  /// Component types of the development aids (level chooser, cheat panel): a zone route may not
+  /// click or drag a widget on them.
+  std::vector<std::string> developmentPanels = {"ChoseMapPanel", "CheatPanel"};
 
  private:
   enum class Phase { Start, Acting, Waiting };

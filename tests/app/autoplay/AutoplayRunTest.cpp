@@ -49,7 +49,7 @@ TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
        {"failed"}},
       {"combat demo's first attack", "--scene CombatDemo --autoplay " + Route("combat-attack.json") + " --seconds 30", 0,
        {"autoplay: first attack ok at", "autoplay: route done"}, {"failed"}},
-      {"game scene through the boot scene", "--scene SceneGameVexa --autoplay " + Route("game-spawn.json") + " --seconds 30", 0,
+      {"game scene", "--scene SceneGameVexa --autoplay " + Route("game-spawn.json") + " --seconds 30", 0,
        {"autoplay: at the spawn ok at", "autoplay: route done"}, {"failed"}},
       {"no player control yet", "--scene SceneGameVexa --autoplay " + Route("game-mode.json") + " --seconds 30", 1,
        {"autoplay: running failed: no player"}, {"route done"}},
@@ -58,6 +58,8 @@ TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
        {"autoplay: fly failed: unknown widget 'BtnFly'"}, {" ok at ", "route done"}},
       {"the run ends first", "--scene SceneSandbox --autoplay " + Route("sandbox-walk.json") + " --seconds 0.5", 1,
        {"autoplay: walk forward failed: the run ended before the route did"}, {"route done"}},
+      {"zone routes from the stored checkpoint, none written yet", "--autoplay --seconds 30", 1,
+       {"autoplay: route failed: no zone route for the stored checkpoint 0"}, {"route done"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/autoplay/AutoplayRunner.h"
+#include "engine/core/ComponentRegistry.h"
 #include "framework/core/ManagerEvent.h"
 #include "engine/ui/Image.h"
 #include "tests/app/SandboxFixture.h"
@@ -165,6 +166,37 @@ TEST(AutoplayRunnerTest, FailuresNameTheStepAndWhatWentWrong) {
     if (c.beforeStart) {
       EXPECT_FALSE(p.Has(" ok at ")) << p.All();
       EXPECT_EQ(box.world->FindNode("Player")->Position(), engine::Vec3(0, 1, 0));
+    }
+  }
+}
+
+/// Stands for a development aid such as the cheat panel.
+class TestDevPanel : public engine::Component {};
+
+TEST(AutoplayRunnerTest, ZoneRouteMayNotTouchADevelopmentPanel) {
+  if (engine::ComponentRegistry::Global().Find("TestDevPanel") == nullptr) {
+    engine::ComponentRegistry::Global().Register<TestDevPanel>("TestDevPanel");
+  }
+  for (const bool zone : {true, false}) {
+    SCOPED_TRACE(zone ? "zone route" : "test route");
+    sandbox_test::Sandbox box(false);
+    box.world->FindNode("Safe")->AddComponent<TestDevPanel>();
+    auto& runner = box.world->GetSystem<AutoplayRunner>();
+    runner.developmentPanels = {"TestDevPanel"};
+    Route route = Parse(R"({"steps": [{"name": "press", "click": "btnChange"}]})");
+    route.zone = zone;
+    std::vector<std::string> lines;
+    runner.Play({route}, {}, [&](const std::string& l) { lines.push_back(l); });
+    box.Step(10);
+    ASSERT_FALSE(lines.empty());
+    if (zone) {
+      EXPECT_EQ(runner.GetState(), AutoplayRunner::State::Failed);
+      EXPECT_NE(lines.back().find("autoplay: press failed: 'btnChange' is on a development panel"), std::string::npos)
+          << lines.back();
+      EXPECT_EQ(box.world->FindComponents<vexa::SandboxDemo>().front()->Clicks(), 0);
+    } else {
+      EXPECT_EQ(lines.back(), "autoplay: route done");
+      EXPECT_EQ(box.world->FindComponents<vexa::SandboxDemo>().front()->Clicks(), 1);
     }
   }
 }
