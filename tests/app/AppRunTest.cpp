@@ -9,26 +9,13 @@
 #include <sys/wait.h>
 
 #include "tests/support/PixelProbe.h"
+#include "tests/support/RunProcess.h"
 
 namespace {
 
-struct ProcessResult {
-  int exitCode = -1;
-  std::string output;
-};
+using testing_support::ProcessResult;
 
-ProcessResult RunVexa(const std::string& args) {
-  ProcessResult r;
-  const std::string command = std::string(VEXA_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+ProcessResult RunVexa(const std::string& args) { return testing_support::RunProcess(std::string(VEXA_BINARY) + " " + args); }
 
 std::filesystem::path TempDir() {
   auto dir = std::filesystem::temp_directory_path() / ("vexa-app-test-" + std::to_string(::getpid()));
