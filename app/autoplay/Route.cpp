@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -33,6 +34,11 @@ std::string ModeList() {
 
 bool IsFiniteNumber(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
+/// A number that fits a coordinate (pixels, metres).
+bool IsCoordinate(const Json& j) {
+  return IsFiniteNumber(j) && std::abs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 std::optional<Fault> ReadSeconds(const Json& j, const char* field, bool zeroAllowed, double& out) {
   if (!IsFiniteNumber(j)) return Fault{field, "expected a number of seconds"};
   const double v = j.get<double>();
@@ -47,7 +53,7 @@ template <int N>
 std::optional<Fault> ReadNumbers(const Json& j, const std::string& field, float (&out)[N]) {
   if (!j.is_array() || j.size() != N) return Fault{field, fmt::format("expected an array of {} numbers", N)};
   for (int i = 0; i < N; ++i) {
-    if (!IsFiniteNumber(j[static_cast<size_t>(i)])) return Fault{field, fmt::format("expected an array of {} numbers", N)};
+    if (!IsCoordinate(j[static_cast<size_t>(i)])) return Fault{field, fmt::format("expected an array of {} numbers", N)};
     out[i] = j[static_cast<size_t>(i)].get<float>();
   }
   return std::nullopt;
