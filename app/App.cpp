@@ -29,6 +29,7 @@
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/scene/RegisterSceneComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 #include "norvo/NorvoApp.h"
 #include "norvo/forceupdate/CorePopupForceUpdate.h"
@@ -86,6 +87,7 @@ int RunApp(const AppOptions& options) {
   engine::RegisterSceneComponents();
   Lumo::RegisterUnitComponents();
   Lumo::RegisterCombatComponents();
+  Lumo::RegisterPlayerComponents();
   // The player's stored state lives in the data folder for the whole run.
   Lumo::GlobalData::UseStore(std::make_shared<engine::SaveStore>(engine::DataFolder()));
   std::vector<autoplay::Route> routes;

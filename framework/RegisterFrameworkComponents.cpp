@@ -5,11 +5,13 @@
 #include "framework/core/CoreGame.h"
 #include "framework/core/MainThreadDispatcher.h"
 #include "framework/components/RegisterUtilityComponents.h"
+#include "framework/input/EasyTouch.h"
 
 namespace Lumo {
 
 void RegisterFrameworkComponents() {
   RegisterUtilityComponents();
+  RegisterInputWidgets();
   auto& registry = engine::ComponentRegistry::Global();
   if (registry.Find("CoreGame") != nullptr) return;
   registry.Register<CoreGame>("CoreGame")

@@ -91,8 +91,9 @@ std::string ReadNodeRef(const nlohmann::json& j, FieldContext& ctx, std::functio
   }
   if (!j.is_string()) return "expected a node path";
   std::string path = j.get<std::string>();
-  ctx.fixups.push_back([&ctx, path, assign]() -> std::string {
+  ctx.fixups.push_back([&ctx, path, assign, root = ctx.templateRoot]() -> std::string {
     Node* n = ctx.resolve ? ctx.resolve(path) : nullptr;
+    if (n == nullptr && ctx.resolve && !root.empty()) n = ctx.resolve(path.empty() ? root : root + "/" + path);
     if (n == nullptr) return "no node at path '" + path + "'";
     return assign(n);
   });

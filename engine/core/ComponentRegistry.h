@@ -36,6 +36,7 @@ struct ComponentType {
 template <class T>
 class TypeBuilder {
  public:
+  using Type = T;
   explicit TypeBuilder(ComponentType& type) : type(type) {}
   /// A field that scene files may set; `member` may belong to a base of T.
   template <class F, class C>
@@ -52,10 +53,33 @@ class TypeBuilder {
     type.fields.push_back(std::move(info));
     return *this;
   }
+  /// A field with a range check: `check` returns "" or what is wrong with a value read from a file.
+  template <class F, class C, class Check>
+  TypeBuilder& Field(std::string name, F C::*member, Check check) {
+    Field(std::move(name), member);
+    FieldInfo& info = type.fields.back();
+    info.read = [member, check, read = std::move(info.read)](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+      std::string error = read(c, j, ctx);
+      if (error.empty()) error = check(static_cast<const T&>(c).*member);
+      return error;
+    };
+    return *this;
+  }
 
  private:
   ComponentType& type;
 };
+
+/// Range checks for Field: a number above 0, a number at or above 0, a list with entries.
+inline auto AboveZero() {
+  return [](auto v) { return v > 0 ? std::string() : std::string("must be above 0"); };
+}
+inline auto NotNegative() {
+  return [](auto v) { return v >= 0 ? std::string() : std::string("must not be negative"); };
+}
+inline auto NotEmpty() {
+  return [](const auto& v) { return v.empty() ? std::string("must not be empty") : std::string(); };
+}
 
 class ComponentRegistry {
  public:

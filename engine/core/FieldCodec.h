@@ -22,6 +22,9 @@ struct FieldContext {
   std::function<std::string(const Node& node, bool& inside)> pathOf;
   /// Runs after the whole tree is built; each returns "" or an error.
   std::vector<std::function<std::string()>> fixups;
+  /// While a template's copy is built: the copy's path, against which the template's own paths
+  /// (relative to its root) are resolved when they name nothing from the top.
+  std::string templateRoot;
 };
 
 /// A reference to a template by its content key ("Bullet" is content/templates/Bullet.json).

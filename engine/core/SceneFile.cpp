@@ -2,6 +2,7 @@
 #include "engine/core/SceneFile.h"
 
 #include <set>
+#include <utility>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Content.h"
@@ -42,7 +43,11 @@ class SceneBuilder {
           merged[it.key()] = it.value();
         }
       }
-      return Build(merged, parent, parentPath, top);
+      // The template's paths are relative to its root: resolve them against this copy.
+      std::string outer = std::exchange(context.templateRoot, path);
+      Node* built = Build(merged, parent, parentPath, top);
+      context.templateRoot = std::move(outer);
+      return built;
     }
 
     static const std::set<std::string> kKeys = {"name",  "tag",      "layer",      "active",   "position",

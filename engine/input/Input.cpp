@@ -62,6 +62,9 @@ void Input::ReleaseAll() {
   for (const Touch& t : touches) {
     if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) Inject(InputEvent::PointerCancel(t.id));
   }
+  for (size_t b = 0; b < 2; ++b) {
+    if (mouseHeld[b]) Inject(InputEvent::MouseUp(static_cast<MouseButton>(b)));
+  }
 }
 
 void Input::OnInput(World&) {
@@ -74,6 +77,8 @@ void Input::OnInput(World&) {
   std::fill(down.begin(), down.end(), false);
   std::fill(up.begin(), up.end(), false);
   text.clear();
+  for (size_t b = 0; b < 2; ++b) mouseDown[b] = mouseUp[b] = false;
+  mouseMotion = Vec2(0);
 
   std::vector<InputEvent> events = std::exchange(queue, {});
   std::vector<InputEvent> later;
@@ -86,11 +91,12 @@ void Input::OnInput(World&) {
       endsFreshTouch = t != nullptr && t->phase == TouchPhase::Began;
     }
     bool afterDeferred = std::any_of(later.begin(), later.end(), [&](const InputEvent& l) {
-      return l.kind != InputEvent::Kind::Text && l.kind != InputEvent::Kind::KeyDown &&
-             l.kind != InputEvent::Kind::KeyUp && l.pointer == e.pointer;
+      return (l.kind == InputEvent::Kind::PointerDown || l.kind == InputEvent::Kind::PointerMove ||
+              l.kind == InputEvent::Kind::PointerUp || l.kind == InputEvent::Kind::PointerCancel) &&
+             l.pointer == e.pointer;
     });
-    bool pointerEvent = e.kind != InputEvent::Kind::Text && e.kind != InputEvent::Kind::KeyDown &&
-                        e.kind != InputEvent::Kind::KeyUp;
+    bool pointerEvent = e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerMove ||
+                        e.kind == InputEvent::Kind::PointerUp || e.kind == InputEvent::Kind::PointerCancel;
     if (endsFreshTouch || (pointerEvent && afterDeferred)) {
       later.push_back(std::move(e));
       continue;
@@ -115,6 +121,19 @@ void Input::Apply(const InputEvent& e) {
       return;
     case InputEvent::Kind::Text:
       text += e.text;
+      return;
+    case InputEvent::Kind::MouseDown:
+    case InputEvent::Kind::MouseUp: {
+      if (e.pointer < 0 || e.pointer > 1) return;
+      const auto b = static_cast<size_t>(e.pointer);
+      const bool pressed = e.kind == InputEvent::Kind::MouseDown;
+      if (pressed && !mouseHeld[b]) mouseDown[b] = true;
+      if (!pressed && mouseHeld[b]) mouseUp[b] = true;
+      mouseHeld[b] = pressed;
+      return;
+    }
+    case InputEvent::Kind::MouseMotion:
+      mouseMotion += e.position;
       return;
     default:
       break;

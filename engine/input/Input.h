@@ -28,6 +28,9 @@ enum class Key : uint16_t {
 /// The key with a name like "W", "Space", "Escape", "F1"; Key::Unknown when there is none.
 Key KeyFromName(std::string_view name);
 
+/// The mouse's buttons besides the pointer: the left one is touch 0 unless the mouse is captured.
+enum class MouseButton : uint8_t { Left = 0, Right = 1 };
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -41,7 +44,7 @@ struct Touch {
 };
 
 struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, PointerCancel, Text };
+  enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, PointerCancel, Text, MouseDown, MouseUp, MouseMotion };
   Kind kind = Kind::KeyDown;
   Key key = Key::Unknown;
   int pointer = 0;
@@ -55,6 +58,11 @@ struct InputEvent {
   static InputEvent PointerUp(int id, Vec2 p) { return {Kind::PointerUp, Key::Unknown, id, p, {}}; }
   static InputEvent PointerCancel(int id) { return {Kind::PointerCancel, Key::Unknown, id, {}, {}}; }
   static InputEvent Text(std::string t) { return {Kind::Text, Key::Unknown, 0, {}, std::move(t)}; }
+  /// A mouse button as a button, not a touch (the right one always; the left one while captured).
+  static InputEvent MouseDown(MouseButton b) { return {Kind::MouseDown, Key::Unknown, static_cast<int>(b), {}, {}}; }
+  static InputEvent MouseUp(MouseButton b) { return {Kind::MouseUp, Key::Unknown, static_cast<int>(b), {}, {}}; }
+  /// Relative motion of a captured mouse, pixels (y up).
+  static InputEvent MouseMotion(Vec2 delta) { return {Kind::MouseMotion, Key::Unknown, 0, delta, {}}; }
 };
 
 /// The world's input state; get it with world.GetSystem<Input>() or Input::Of(world).
@@ -89,6 +97,17 @@ class Input : public System {
   Vec2 MousePosition() const { return mousePosition; }
   bool GetMouseButton() const { return FindTouch(0) != nullptr && FindTouch(0)->phase != TouchPhase::Ended; }
 
+  // Mouse buttons and relative motion.
+  bool GetMouseButtonDown(MouseButton b) const { return mouseDown[static_cast<size_t>(b)]; }
+  bool GetMouseButtonHeld(MouseButton b) const { return mouseHeld[static_cast<size_t>(b)]; }
+  bool GetMouseButtonUp(MouseButton b) const { return mouseUp[static_cast<size_t>(b)]; }
+  /// Relative motion of the captured mouse this frame, pixels (y up).
+  Vec2 MouseMotion() const { return mouseMotion; }
+  /// Captured, the mouse is hidden and held by the window and reports relative motion; without a
+  /// window this is only a flag.
+  void SetMouseCaptured(bool value) { mouseCaptured = value; }
+  bool MouseCaptured() const { return mouseCaptured; }
+
   /// Text typed this frame (UTF-8).
   const std::string& TextThisFrame() const { return text; }
 
@@ -106,6 +125,11 @@ class Input : public System {
   std::vector<Touch> touches;
   Vec2 mousePosition{0};
   std::string text;
+  bool mouseDown[2] = {false, false};
+  bool mouseHeld[2] = {false, false};
+  bool mouseUp[2] = {false, false};
+  Vec2 mouseMotion{0};
+  bool mouseCaptured = false;
 };
 
 }  // namespace engine

@@ -155,6 +155,9 @@ void WindowSystem::UpdateScreen(int width, int height) {
 
 void WindowSystem::OnInput(World& w) {
   if (!sdlVideo) return;
+  // The window holds a captured mouse: hidden, kept inside, reporting relative motion.
+  const bool captured = Input::Of(w).MouseCaptured() && window != nullptr;
+  if (captured != (SDL_GetRelativeMouseMode() == SDL_TRUE)) SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(w, &event);
 }
@@ -224,15 +227,26 @@ void WindowSystem::HandleEvent(World& w, const void* raw) {
       input.Inject(InputEvent::Text(e.text.text));
       return;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        input.Inject(InputEvent::PointerDown(0, toScreen(e.button.x, e.button.y)));
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (e.button.button == SDL_BUTTON_RIGHT) {
+        input.Inject(down ? InputEvent::MouseDown(MouseButton::Right) : InputEvent::MouseUp(MouseButton::Right));
+      } else if (e.button.button == SDL_BUTTON_LEFT && input.MouseCaptured()) {
+        input.Inject(down ? InputEvent::MouseDown(MouseButton::Left) : InputEvent::MouseUp(MouseButton::Left));
+      } else if (e.button.button == SDL_BUTTON_LEFT) {
+        const Vec2 p = toScreen(e.button.x, e.button.y);
+        input.Inject(down ? InputEvent::PointerDown(0, p) : InputEvent::PointerUp(0, p));
+      }
       return;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        input.Inject(InputEvent::PointerUp(0, toScreen(e.button.x, e.button.y)));
-      return;
+    }
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) input.Inject(InputEvent::PointerMove(0, toScreen(e.motion.x, e.motion.y)));
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      if (input.MouseCaptured()) {
+        input.Inject(InputEvent::MouseMotion(Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel))));
+      } else {
+        input.Inject(InputEvent::PointerMove(0, toScreen(e.motion.x, e.motion.y)));
+      }
       return;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -16,13 +16,13 @@ class UnitListener : public engine::Component {
   engine::Handle<Lumo::Unit> unit;
   engine::Handle<UnitAttack> uAttack;
 
-  void OnFootStep();
-  void OnLanding();
-  void OnClimbUp();
-  void OnClimbDone();
-  void OnAttackEvent();
-  void OnDoneAttack();
-  void OnDoneDead();
+  virtual void OnFootStep();
+  virtual void OnLanding();
+  virtual void OnClimbUp();
+  virtual void OnClimbDone();
+  virtual void OnAttackEvent();
+  virtual void OnDoneAttack();
+  virtual void OnDoneDead();
 
   void OnCreate() override;
 

@@ -71,6 +71,8 @@ class Unit : public IdComponent {
   virtual void OnSignal(UnitSignal signal, const SignalArg& e = {});
   /// Stuns the unit for `time` seconds unless a longer stun runs; `type` has no effect.
   virtual void Disable(float time, int type = 0);
+  /// A death has started; nothing here, units with their own death handling override it.
+  virtual void OnDead() {}
 
   /// True once Init has completed (either way); false while it runs.
   bool InitDone() const { return initDone; }

@@ -24,6 +24,7 @@
 #include "game/combat/Attack.h"
 #include "game/combat/LogicGame.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 #include "game/unit/Unit.h"
 #include "tests/support/HeadlessWorld.h"
@@ -40,6 +41,7 @@ TEST(GameSceneBootTest, BootReachesTheGameSceneWithItsAttacksAndThePlayerAtTheSp
   Lumo::RegisterEffectComponents();
   Lumo::RegisterUnitComponents();
   Lumo::RegisterCombatComponents();
+  Lumo::RegisterPlayerComponents();
   Lumo::ManagerGame::Clear();
   Lumo::ManagerEvent::ClearEvent();
   Lumo::DataUnit::Unload();
@@ -48,10 +50,7 @@ TEST(GameSceneBootTest, BootReachesTheGameSceneWithItsAttacksAndThePlayerAtTheSp
     testing_support::HeadlessWorld world;
     std::string boot, error;
     ASSERT_TRUE(engine::ReadTextFile(engine::ContentPath("scenes/Boot.json"), boot, error)) << error;
-    // The shipped boot hands over to the sandbox; here it hands over to the game scene.
-    const auto at = boot.find("\"SceneSandbox\"");
-    ASSERT_NE(at, std::string::npos);
-    boot.replace(at, 14, "\"SceneGameVexa\"");
+    ASSERT_NE(boot.find("\"SceneGameVexa\""), std::string::npos) << "the boot hands over to the game scene";
     ASSERT_EQ(world.LoadSceneText(boot, "Boot"), "");
     auto& scenes = world->GetSystem<engine::SceneManager>();
     auto inGame = [&] {

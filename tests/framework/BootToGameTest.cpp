@@ -60,10 +60,7 @@ class BootToGameTest : public testing::Test {
 TEST_F(BootToGameTest, TheGameSceneComesBackAfterLoadSceneWithTheCurtainClear) {
   std::string boot, error;
   ASSERT_TRUE(engine::ReadTextFile(engine::ContentPath("scenes/Boot.json"), boot, error)) << error;
-  // The shipped boot hands over to the sandbox; here it hands over to the game scene.
-  const auto at = boot.find("\"SceneSandbox\"");
-  ASSERT_NE(at, std::string::npos);
-  boot.replace(at, 14, "\"SceneGameVexa\"");
+  ASSERT_NE(boot.find("\"SceneGameVexa\""), std::string::npos) << "the boot hands over to the game scene";
   ASSERT_EQ(world.LoadSceneText(boot, "Boot"), "");
   Frames(10);
   ASSERT_EQ(SceneName(), "SceneGameVexa");

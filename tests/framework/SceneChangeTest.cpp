@@ -466,9 +466,9 @@ TEST_F(SceneChangeTest, ANonPositiveTimeGoesStraightToTheEndOfTheSequence) {
 TEST_F(SceneChangeTest, TheBootCurtainsErrorShowsOnlyTheMessageAndRetryApart) {
   std::string boot, error;
   ASSERT_TRUE(engine::ReadTextFile(engine::ContentPath("scenes/Boot.json"), boot, error)) << error;
-  const auto at = boot.find("\"SceneSandbox\"");
+  const auto at = boot.find("\"SceneGameVexa\"");
   ASSERT_NE(at, std::string::npos);
-  boot.replace(at, 14, "\"SceneThatStays\"");  // a hand-over that never comes
+  boot.replace(at, 15, "\"SceneThatStays\"");  // a hand-over that never comes
   ASSERT_EQ(world.LoadSceneText(boot, "Boot"), "");
   ManagerLoading* c = ManagerLoading::Instance.Get();
   ASSERT_NE(c, nullptr);

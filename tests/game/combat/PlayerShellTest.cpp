@@ -1,5 +1,5 @@
-// The player's shell template as the level places it: it starts as unit 1, moves by BY and
-// stops, and takes a hit with its knockback.
+// The player's template as the level places it: it starts as unit 1, moves by BY and stops, and
+// an unshielded hit kills it.
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
@@ -16,6 +16,8 @@
 #include "game/combat/RegisterCombatComponents.h"
 #include "game/combat/UnitGetHit.h"
 #include "game/combat/UnitListener.h"
+#include "game/player/ControlCenter.h"
+#include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/UnitAnimation.h"
 #include "game/unit/UnitIdle.h"
 #include "game/unit/UnitMove.h"
@@ -28,6 +30,7 @@ class PlayerShellTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
+    Lumo::RegisterPlayerComponents();
     // The shipped tables.
     Lumo::DataUnit::Unload();
     Lumo::DataWeapon::Unload();
@@ -81,16 +84,16 @@ TEST_F(PlayerShellTest, TheShellStartsMovesByADirectionStopsAndTakesAHit) {
   EXPECT_NEAR(glm::length(player->Position() - stopped), 0, 1e-3) << "it stands still";
   EXPECT_FALSE(player->UnitAnim()->GetComponent<engine::Animator>()->GetBool("IsMoving"));
 
-  // An enemy's swing from behind.
+  // An enemy's swing from behind: the player has no health bar, one unshielded hit is lethal.
   Lumo::DataEventAttack swing = Request(1001, stopped + engine::Vec3(0, 0.9f, -0.8f), stopped + engine::Vec3(0, 0.9f, 1), 10);
   swing.LayerTarget = engine::LayerMask::Of(9);
   StartAttack(NodeNamed("Hit")->GetComponent<Lumo::AttackInstant>(), swing);
   // The weapon table loads on first use, over a few frames.
   for (int f = 0; f < 100 && player->Stats->HP() == 100; ++f) world.Step(1, 0.0);
-  EXPECT_EQ(player->Stats->HP(), 90);
-  Frame(0.02);
-  // An impulse of 5 on a mass of 1, after one step of the shell's drag of 10.
-  EXPECT_NEAR(player->Rigidbody()->Velocity().z, 5.0f / (1.0f + 10.0f * 0.02f), 1e-3) << "knocked forward";
+  EXPECT_EQ(player->Stats->HP(), 0);
+  auto* center = player->GetComponent<Lumo::ControlCenter>();
+  ASSERT_NE(center, nullptr);
+  EXPECT_EQ(center->GetControlType(), Lumo::ControlType::DEAD);
 }
 
 }  // namespace

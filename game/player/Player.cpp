@@ -1,0 +1,226 @@
+// The player: placement and skins; hits, the shield and death; animation events; kill volumes.
+#include "game/player/Player.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "framework/data/GlobalData.h"
+#include "framework/sound/ManagerSound.h"
+#include "game/player/ControlCenter.h"
+#include "game/player/Controls.h"
+#include "game/unit/UnitAnimation.h"
+
+namespace Lumo {
+
+namespace {
+int32_t Wrap(int32_t id, int32_t n) {
+  const int32_t m = id % n;
+  return m < 0 ? m + n : m;
+}
+}  // namespace
+
+void Player::OnCreate() {
+  Unit::OnCreate();
+  const CheckPointData& cp = GlobalData::CheckPoint();
+  GetNode().SetPosition(cp.Position);
+  for (auto& skin : listSkins) {
+    if (engine::Node* n = skin.Get()) n->SetActive(false);
+  }
+  ChangeSkin(GlobalData::SkinSelected());
+  ManagerEvent::RegEvent(EventCMD::EVENT_CHANGE_SKIN, EventCallback::Of(this, &Player::OnChangeSkin));
+}
+
+void Player::OnStart() {
+  // The camera starts behind the saved heading.
+  if (camOrbit.Get() == nullptr) camOrbit = SceneOrbitCamera(GetWorld());
+  if (engine::FreeLookCamera* cam = camOrbit.Get()) cam->xAxis = GlobalData::CheckPoint().Direction.y;
+  Unit::OnStart();
+}
+
+void Player::OnDestroyed() {
+  ManagerEvent::RemoveEvent(EventCMD::EVENT_CHANGE_SKIN, EventCallback::Of(this, &Player::OnChangeSkin));
+}
+
+void Player::OnInitialized() {
+  Unit::OnInitialized();
+  Visual()->SetEulerAngles(GlobalData::CheckPoint().Direction);
+}
+
+void Player::OnChangeSkin(const EventArg& e) {
+  if (const auto* id = std::any_cast<int32_t>(&e)) ChangeSkin(*id);
+}
+
+void Player::ChangeSkin(int32_t id) {
+  const auto n = static_cast<int32_t>(listSkins.size());
+  if (n == 0) return;
+  for (auto& skin : listSkins) {
+    if (engine::Node* s = skin.Get()) s->SetActive(false);
+  }
+  const int32_t index = Wrap(id, n);
+  if (GlobalData::SkinSelected() != index) GlobalData::SetSkinSelected(index);
+  if (engine::Node* s = listSkins[static_cast<size_t>(index)].Get()) s->SetActive(true);
+}
+
+int Player::ShownSkin() const {
+  for (size_t i = 0; i < listSkins.size(); ++i) {
+    if (engine::Node* s = listSkins[i].Get(); s != nullptr && s->ActiveSelf()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Hits, shield and death.
+
+bool PlayerGetHit::IsPlayer() {
+  Lumo::Unit* u = Unit();
+  return u != nullptr && dynamic_cast<Player*>(u) != nullptr;
+}
+
+void PlayerGetHit::OnCreate() {
+  UnitGetHit::OnCreate();
+}
+
+void PlayerGetHit::OnStart() {
+  // A bot shares this component but none of the player's buttons, cameras or events.
+  if (!IsPlayer()) return;
+  LogicControl* lc = LogicControl::Instance(GetWorld());
+  if (EasyButton* btn = lc != nullptr ? lc->BtnShield.Get() : nullptr) {
+    engine::Handle<PlayerGetHit> self(this);
+    btn->act = [self] {
+      if (PlayerGetHit* h = self.Get()) h->BtnShield_OnClick();
+    };
+  } else {
+    WarnMissingWidget("BtnShield", "the player's shield");
+  }
+  if (camCine.Get() == nullptr) camCine = SceneOrbitCamera(GetWorld());
+  if (engine::FreeLookCamera* cam = camCine.Get()) cam->minDistance = 0.1f;
+  ManagerEvent::RegEvent(EventCMD::EVENT_SHIELD_UP, EventCallback::Of(this, &PlayerGetHit::OnShieldUp));
+}
+
+void PlayerGetHit::OnDestroyed() {
+  ManagerEvent::RemoveEvent(EventCMD::EVENT_SHIELD_UP, EventCallback::Of(this, &PlayerGetHit::OnShieldUp));
+}
+
+void PlayerGetHit::LookAtOwnTarget() {
+  if (engine::FreeLookCamera* cam = camCine.Get()) {
+    if (nTarget.Get() != nullptr) cam->lookAt = nTarget;
+    cam->minDistance = 0.1f;
+  }
+}
+
+void PlayerGetHit::OnHit(Attack* attack) {
+  Lumo::Unit* u = Unit();
+  if (u == nullptr || u->Stats == nullptr) return;
+  if (u->Stats->HP() <= 0 || u->Stats->GOD_MODE) return;
+  if (!IsPlayer()) {
+    // A bot: one hit kills at once, with no freeze and no offer.
+    u->Stats->SetHP(0);
+    OnDead(attack);
+    return;
+  }
+  // The freeze, the camera on the attacker and the shield offer come with the ad layer; until
+  // then an unshielded hit is a death.
+  u->Stats->SetHP(0);
+  OnDead(attack);
+}
+
+bool PlayerGetHit::ShieldRunning() {
+  Lumo::Unit* u = Unit();
+  if (u == nullptr) return false;
+  for (const auto& t : u->Timers().ListTimer()) {
+    if (t != nullptr && t->Key() == SHIELD_UP && t->IsRunning() && t->Remain() > 0) return true;
+  }
+  return false;
+}
+
+void PlayerGetHit::OnDead(Attack* attack) {
+  if (ShieldRunning()) return;
+  UnitGetHit::OnDead(attack);
+}
+
+void PlayerGetHit::PlayAnimDead() {
+  Lumo::Unit* u = Unit();
+  if (u == nullptr) return;
+  ControlCenter* c = u->GetComponent<ControlCenter>();
+  if (c != nullptr) {
+    if (c->GetControlType() == ControlType::DEAD) return;
+  } else if (deadPlayed) {
+    return;
+  }
+  deadPlayed = true;
+  if (u->Stats != nullptr) u->Stats->SetHP(0);
+  if (c != nullptr) c->SetControlType(ControlType::DEAD);
+  if (UnitAnimation* a = u->UnitAnim(); a != nullptr && a->Anim() != nullptr) a->Anim()->CrossFadeInFixedTime("Dead", 0.1f);
+  if (IsPlayer()) {
+    LookAtOwnTarget();
+  } else {
+    u->OnDead();
+  }
+  ManagerSound* s = ManagerSound::Instance.Get();
+  if (s != nullptr && !s->aDead.empty()) ManagerSound::PlaySound(s->aDead);
+}
+
+void PlayerGetHit::OnShieldUp(const EventArg& /*e*/) {
+  Lumo::Unit* u = Unit();
+  if (u == nullptr || u->Stats == nullptr) return;
+  ControlCenter* c = u->GetComponent<ControlCenter>();
+  if (c != nullptr && c->GetControlType() == ControlType::DEAD) return;
+  u->Stats->SetHP(1);
+  u->Stats->GOD_MODE = true;
+  LookAtOwnTarget();
+  if (engine::Node* n = nShield.Get()) n->SetActive(true);
+  if (engine::Image* i = imgShieldActive.Get()) i->GetNode().SetActive(true);
+  engine::Handle<PlayerGetHit> self(this);
+  u->Timers().Set(
+      SHIELD_UP, ShieldTime,
+      [self] {
+        PlayerGetHit* h = self.Get();
+        Lumo::Unit* me = h != nullptr ? h->Unit() : nullptr;
+        if (me == nullptr) return;
+        if (me->Stats != nullptr) me->Stats->GOD_MODE = false;
+        if (engine::Node* n = h->nShield.Get()) n->SetActive(false);
+        if (engine::Image* i = h->imgShieldActive.Get()) i->GetNode().SetActive(false);
+      },
+      [self](float remaining, float total) {
+        PlayerGetHit* h = self.Get();
+        if (engine::Image* fill = h != nullptr ? h->imgShieldFill.Get() : nullptr) fill->SetFillAmount(total > 0 ? remaining / total : 0);
+      },
+      0);
+}
+
+void PlayerGetHit::BtnShield_OnClick() {
+  Lumo::Unit* u = Unit();
+  ControlCenter* c = u != nullptr ? u->GetComponent<ControlCenter>() : nullptr;
+  if (u == nullptr || (c != nullptr && c->GetControlType() == ControlType::DEAD)) return;
+  if (GlobalData::FirstShield()) return;  // the paid uses come with the ad layer
+  OnShieldUp({});
+  GlobalData::SetFirstShield(true);
+  ManagerEvent::RaiseEvent(EventCMD::EVENT_FIRST_USE_ITEM);
+}
+
+// Animation events.
+
+void PlayerListerner::OnDoneDead() {
+  Lumo::Unit* u = unit.Get() != nullptr ? unit.Get() : GetNode().GetComponentInParent<Lumo::Unit>();
+  if (u == nullptr || dynamic_cast<Player*>(u) == nullptr) return;
+  ManagerEvent::RaiseEvent(EventCMD::EVENT_END_GAME);
+}
+
+// Kill volumes.
+
+void DeadObject::Kill(engine::Node* playerNode) {
+  if (playerNode == nullptr || !playerNode->CompareTag("Player")) return;
+  if (UnitGetHit* hit = playerNode->GetComponent<UnitGetHit>()) hit->SetDead();
+}
+
+void DeadObject::OnTriggerBegin(engine::Collider& other) { Kill(other.GetNode().Parent()); }
+void DeadObject::OnTriggerStay(engine::Collider& other) { Kill(other.GetNode().Parent()); }
+
+void DeadObject::OnContactBegin(const engine::Collision& contact) {
+  if (contact.collider != nullptr) Kill(contact.collider->GetNode().Parent());
+  if (contact.rigidbody != nullptr) Kill(&contact.rigidbody->GetNode());
+}
+
+void DeadObject::OnContactStay(const engine::Collision& contact) { OnContactBegin(contact); }
+
+}  // namespace Lumo
