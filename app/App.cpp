@@ -29,6 +29,7 @@
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/scene/RegisterSceneComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/player/ControlCenter.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 #include "norvo/NorvoApp.h"
@@ -166,8 +167,7 @@ int RunApp(const AppOptions& options) {
   autoplay::AutoplayRunner* autoplayer = nullptr;
   if (options.autoplay) {
     autoplay::AutoplayProbes probes;
-    // No player control in this build: a mode condition reports that there is no player.
-    probes.mode = [] { return std::string(); };
+    probes.mode = [&world] { return std::string(Lumo::ControlCenter::PlayerModeName(world)); };
     autoplayer = &world.GetSystem<autoplay::AutoplayRunner>();
     autoplayer->Play(std::move(routes), std::move(probes));
   }

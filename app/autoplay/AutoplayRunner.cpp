@@ -51,7 +51,23 @@ struct AutoplayRunner::Feed {
     runner.injected = true;
     input.Inject(std::move(e));
   }
-  engine::Vec2 MousePosition() const { return input.MousePosition(); }
+  /// The mouse as the window reports it: captured, relative motion and the left button as a
+  /// button; free, a moving pointer and the left button as touch 0. The right one is always a button.
+  void MouseMove(engine::Vec2 delta) {
+    if (input.MouseCaptured()) {
+      Inject(engine::InputEvent::MouseMotion(delta));
+    } else {
+      Inject(engine::InputEvent::PointerMove(0, input.MousePosition() + delta));
+    }
+  }
+  void MouseButton(engine::MouseButton button, bool down) {
+    if (button == engine::MouseButton::Right || input.MouseCaptured()) {
+      Inject(down ? engine::InputEvent::MouseDown(button) : engine::InputEvent::MouseUp(button));
+    } else {
+      const engine::Vec2 at = input.MousePosition();
+      Inject(down ? engine::InputEvent::PointerDown(0, at) : engine::InputEvent::PointerUp(0, at));
+    }
+  }
   AutoplayRunner& runner;
   engine::Input& input;
 };
@@ -65,7 +81,9 @@ engine::Node* FindPlayer(engine::World& world) {
   return nullptr;
 }
 
-AutoplayRunner::AutoplayRunner(engine::World& world) : world(world) {}
+AutoplayRunner::AutoplayRunner(engine::World& world) : world(world) {
+  world.OnSceneActivated([this](engine::Scene&) { sceneFrame = this->world.Time().frameCount; });
+}
 
 AutoplayRunner::~AutoplayRunner() = default;
 
@@ -115,15 +133,19 @@ void AutoplayRunner::Print(const std::string& line) {
 }
 
 bool AutoplayRunner::SceneReady() const {
-  return !HandsOver(world.ActiveScene().Name()) && !Lumo::ManagerLoading::IsShow();
+  if (HandsOver(world.ActiveScene().Name())) return false;
+  // A new scene's components start in its first frame, and one may raise the curtain then.
+  if (world.Time().frameCount < sceneFrame + 2) return false;
+  // The loading curtain takes every pointer until it has faded out entirely.
+  Lumo::ManagerLoading* loading = Lumo::ManagerLoading::Live();
+  const engine::AlphaGroup* curtain = loading != nullptr ? loading->canvasLoadScene.Get() : nullptr;
+  return curtain == nullptr || !curtain->GetNode().ActiveInHierarchy() ||
+         (curtain->Alpha() == 0 && !curtain->BlocksInput());
 }
 
 std::string AutoplayRunner::CheckBeforeStart() const {
   for (const Route& r : routes) {
     for (const Step& s : r.steps) {
-      if (s.kind == StepKind::Mouse && s.mouse != MouseAction::Move && s.button == MouseButton::Right) {
-        return fmt::format("autoplay: {} failed: the right mouse button is not in this build's input ({})", s.name, r.file);
-      }
       if (s.kind != StepKind::Click && s.kind != StepKind::Drag) continue;
       engine::Node* node = world.FindNode(s.widget);
       if (node == nullptr || node->GetComponent<engine::UiRect>() == nullptr) {
@@ -240,22 +262,15 @@ void AutoplayRunner::StartAction() {
     case StepKind::KeyUp:
       input.Inject(engine::InputEvent::KeyUp(s.key));
       return;
-    case StepKind::Mouse: {
-      const engine::Vec2 at = input.MousePosition();
-      switch (s.mouse) {
-        case MouseAction::Move:
-          input.Inject(engine::InputEvent::PointerMove(0, at + s.move));
-          return;
-        case MouseAction::Click:
-        case MouseAction::Down:
-          input.Inject(engine::InputEvent::PointerDown(0, at));
-          return;
-        case MouseAction::Up:
-          input.Inject(engine::InputEvent::PointerUp(0, at));
-          return;
+    case StepKind::Mouse:
+      if (s.mouse == MouseAction::Move) {
+        input.MouseMove(s.move);
+      } else if (s.mouse != MouseAction::Up) {
+        input.MouseButton(s.button, true);
+      } else {
+        input.MouseButton(s.button, false);
       }
       return;
-    }
     case StepKind::Click:
     case StepKind::Drag: {
       std::string error;
@@ -285,7 +300,7 @@ bool AutoplayRunner::ContinueAction() {
     case StepKind::Mouse:
       if (s.mouse != MouseAction::Click) return true;
       if (frame == 0) return false;
-      input.Inject(engine::InputEvent::PointerUp(0, input.MousePosition()));
+      input.MouseButton(s.button, false);
       return true;
     case StepKind::Click:
       if (frame == 0) return false;

@@ -2,6 +2,7 @@
 // queue as a person at the keyboard, mouse or touch screen would, and checks each step's condition.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,6 +96,8 @@ class AutoplayRunner : public engine::System {
   std::shared_ptr<EventCounts> events;
   std::map<int, uint64_t> eventsAtStart;
   bool injected = false;
+  /// The frame the active scene became active in.
+  uint64_t sceneFrame = 0;
 };
 
 /// The node tagged "Player" that is active in the loaded scenes, or null.

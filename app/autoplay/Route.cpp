@@ -67,11 +67,11 @@ std::optional<Fault> ReadKey(const Json& j, const char* field, Step& step) {
   return std::nullopt;
 }
 
-std::optional<Fault> ReadButton(const Json& j, const std::string& field, MouseButton& out) {
+std::optional<Fault> ReadButton(const Json& j, const std::string& field, engine::MouseButton& out) {
   if (j == "left") {
-    out = MouseButton::Left;
+    out = engine::MouseButton::Left;
   } else if (j == "right") {
-    out = MouseButton::Right;
+    out = engine::MouseButton::Right;
   } else {
     return Fault{field, "expected \"left\" or \"right\""};
   }

@@ -16,7 +16,6 @@ namespace vexa::autoplay {
 
 enum class StepKind { Key, KeyDown, KeyUp, Mouse, Click, Drag, Wait };
 enum class MouseAction { Move, Click, Down, Up };
-enum class MouseButton { Left, Right };
 
 /// What a step waits for after its action.
 struct Condition {
@@ -38,7 +37,7 @@ struct Step {
   engine::Key key = engine::Key::Unknown;
   std::string keyName;
   MouseAction mouse = MouseAction::Move;
-  MouseButton button = MouseButton::Left;
+  engine::MouseButton button = engine::MouseButton::Left;
   /// Mouse move: relative motion in pixels.
   engine::Vec2 move{0};
   /// Click and drag: the widget's node name.

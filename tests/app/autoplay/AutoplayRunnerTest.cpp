@@ -5,6 +5,7 @@
 #include "app/autoplay/AutoplayRunner.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/ManagerEvent.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "tests/app/SandboxFixture.h"
 
@@ -102,6 +103,41 @@ TEST(AutoplayRunnerTest, EventConditionCountsOnlyRaisesSinceTheStepStarted) {
   }
 }
 
+TEST(AutoplayRunnerTest, MouseStepsArriveAsTheWindowReportsTheMouse) {
+  const std::string route = R"({"steps": [
+      {"name": "look", "mouse": {"move": [120, -30]}},
+      {"name": "right hand", "mouse": {"click": "right"}},
+      {"name": "left hand", "mouse": {"click": "left"}}]})";
+  for (const bool captured : {true, false}) {
+    SCOPED_TRACE(captured ? "captured" : "free");
+    sandbox_test::Sandbox box(false);
+    engine::Input& input = engine::Input::Of(*box.world);
+    input.SetMouseCaptured(captured);
+    const engine::Vec2 start = input.MousePosition();
+    engine::Vec2 motion{0};
+    bool right = false;
+    bool leftButton = false;
+    bool touch = false;
+    const Played p = Play(box, route, {}, 60, [&] {
+      motion += input.MouseMotion();
+      right = right || input.GetMouseButtonDown(engine::MouseButton::Right);
+      leftButton = leftButton || input.GetMouseButtonDown(engine::MouseButton::Left);
+      touch = touch || input.FindTouch(0) != nullptr;
+    });
+    EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
+    EXPECT_TRUE(right) << "the right button is a button either way";
+    if (captured) {
+      EXPECT_EQ(motion, engine::Vec2(120, -30));
+      EXPECT_TRUE(leftButton);
+      EXPECT_FALSE(touch);
+    } else {
+      EXPECT_EQ(input.MousePosition(), start + engine::Vec2(120, -30));
+      EXPECT_FALSE(leftButton);
+      EXPECT_TRUE(touch) << "a free left button is touch 0";
+    }
+  }
+}
+
 TEST(AutoplayRunnerTest, ModeConditionReadsTheProbe) {
   sandbox_test::Sandbox box(false);
   int frame = 0;
@@ -137,8 +173,6 @@ TEST(AutoplayRunnerTest, FailuresNameTheStepAndWhatWentWrong) {
        "autoplay: fly failed: unknown widget 'BtnFly'", true},
       {"a node that is no widget", R"({"steps": [{"name": "poke", "click": "RedBox"}]})",
        "autoplay: poke failed: unknown widget 'RedBox'", true},
-      {"right button", R"({"steps": [{"name": "walk", "key": "W"}, {"name": "aim", "mouse": {"click": "right"}}]})",
-       "autoplay: aim failed: the right mouse button", true},
       {"mode without a player", R"({"steps": [{"name": "climbing", "wait": 0, "until": {"mode": "CLIMB"}}]})",
        "autoplay: climbing failed: no player", false},
       {"box not reached",
