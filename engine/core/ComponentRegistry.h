@@ -30,6 +30,10 @@ struct ComponentType {
   std::type_index type = std::type_index(typeid(void));
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  /// A check of the whole component once its node's tree is built (its siblings and children
+  /// exist): "" or what is wrong, reported against `checkField`.
+  std::function<std::string(const Component&)> check;
+  std::string checkField;
   const FieldInfo* FindField(std::string_view fieldName) const;
 };
 
@@ -54,8 +58,8 @@ class TypeBuilder {
     return *this;
   }
   /// A field with a range check: `check` returns "" or what is wrong with a value read from a file.
-  template <class F, class C, class Check>
-  TypeBuilder& Field(std::string name, F C::*member, Check check) {
+  template <class F, class C, class Validator>
+  TypeBuilder& Field(std::string name, F C::*member, Validator check) {
     Field(std::move(name), member);
     FieldInfo& info = type.fields.back();
     info.read = [member, check, read = std::move(info.read)](Component& c, const nlohmann::json& j, FieldContext& ctx) {
@@ -63,6 +67,12 @@ class TypeBuilder {
       if (error.empty()) error = check(static_cast<const T&>(c).*member);
       return error;
     };
+    return *this;
+  }
+  /// A check that needs the built tree, reported against the field `field` ("" for none).
+  TypeBuilder& Check(std::string field, std::function<std::string(const T&)> fn) {
+    type.checkField = std::move(field);
+    type.check = [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); };
     return *this;
   }
 

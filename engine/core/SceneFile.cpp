@@ -144,6 +144,13 @@ class SceneBuilder {
         return false;
       }
     }
+    if (type->check) {
+      // After the paths above and the rest of the tree.
+      context.fixups.push_back([this, cp = &c, type, path, typeName]() {
+        std::string e = type->check(*cp);
+        return e.empty() ? e : Message(path, typeName, type->checkField, e);
+      });
+    }
     return true;
   }
 

@@ -143,6 +143,8 @@ void PlayerGravity::OnJetPackEvent() { OnFly(15); }
 void PlayerGravity::OnDestroyed() { ManagerEvent::RemoveEvent(EventCMD::EVENT_JET_PACK, EventCallback::Of(this, &PlayerGravity::OnJetPackEvent)); }
 
 void PlayerGravity::OnStart() {
+  if (imgFlyActive.Get() == nullptr) imgFlyActive = SceneImage(GetWorld(), "imgFlyActive");
+  if (imgFlyFill.Get() == nullptr) imgFlyFill = SceneImage(GetWorld(), "imgFlyFill");
   cJumpSpeed = GravitySpeed;
   cJumpTime = GravityTime;
   BindButtons();

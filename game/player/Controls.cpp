@@ -55,6 +55,13 @@ engine::AimCamera* SceneAimCamera(engine::World& world) {
   return all.empty() ? nullptr : all.front();
 }
 
+engine::Image* SceneImage(engine::World& world, std::string_view name) {
+  for (engine::Image* image : world.FindComponents<engine::Image>(true)) {
+    if (image->GetNode().Name() == name) return image;
+  }
+  return nullptr;
+}
+
 void WarnMissingWidget(const char* slot, const char* owner) {
   engine::log::Warn("controls", "no widget in LogicControl.{}: {} skips its binding", slot, owner);
 }

@@ -43,6 +43,10 @@ class LogicControl : public engine::Component {
 engine::FreeLookCamera* SceneOrbitCamera(engine::World& world);
 engine::AimCamera* SceneAimCamera(engine::World& world);
 
+/// The interface image of this name in the scene (the HUD's gauges, which the player's template
+/// cannot name), or null.
+engine::Image* SceneImage(engine::World& world, std::string_view name);
+
 /// Logs once that a widget slot is empty and its binding is skipped.
 void WarnMissingWidget(const char* slot, const char* owner);
 

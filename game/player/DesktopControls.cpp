@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "engine/ui/ConsoleOverlay.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/core/ManagerGame.h"
@@ -13,6 +14,10 @@
 namespace Lumo {
 
 bool KeyboardFree(engine::World& world) {
+  // The open console types with the keys.
+  if (auto* console = dynamic_cast<engine::ConsoleOverlay*>(&world.Console()); console != nullptr && console->IsStarted() && console->Visible()) {
+    return false;
+  }
   engine::UiSystem* ui = world.FindSystem<engine::UiSystem>();
   return ui == nullptr || ui->FocusedInput() == nullptr;
 }

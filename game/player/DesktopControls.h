@@ -12,7 +12,7 @@ namespace Lumo {
 
 class EasyTouch;
 
-/// False while a text field has focus (the keyboard is the field's).
+/// False while a text field has focus or the console is open (the keyboard is theirs).
 bool KeyboardFree(engine::World& world);
 /// True when the widget's node is shown and a click at its centre reaches it; false for none.
 bool WidgetReachable(engine::World& world, const engine::Component* widget);

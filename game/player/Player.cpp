@@ -22,8 +22,6 @@ int32_t Wrap(int32_t id, int32_t n) {
 
 void Player::OnCreate() {
   Unit::OnCreate();
-  const CheckPointData& cp = GlobalData::CheckPoint();
-  GetNode().SetPosition(cp.Position);
   for (auto& skin : listSkins) {
     if (engine::Node* n = skin.Get()) n->SetActive(false);
   }
@@ -32,7 +30,8 @@ void Player::OnCreate() {
 }
 
 void Player::OnStart() {
-  // The camera starts behind the saved heading.
+  // At the stored checkpoint, whatever the scene says; the camera behind the saved heading.
+  GetNode().SetPosition(GlobalData::CheckPoint().Position);
   if (camOrbit.Get() == nullptr) camOrbit = SceneOrbitCamera(GetWorld());
   if (engine::FreeLookCamera* cam = camOrbit.Get()) cam->xAxis = GlobalData::CheckPoint().Direction.y;
   Unit::OnStart();
@@ -93,6 +92,8 @@ void PlayerGetHit::OnStart() {
     WarnMissingWidget("BtnShield", "the player's shield");
   }
   if (camCine.Get() == nullptr) camCine = SceneOrbitCamera(GetWorld());
+  if (imgShieldActive.Get() == nullptr) imgShieldActive = SceneImage(GetWorld(), "imgShieldActive");
+  if (imgShieldFill.Get() == nullptr) imgShieldFill = SceneImage(GetWorld(), "imgShieldFill");
   if (engine::FreeLookCamera* cam = camCine.Get()) cam->minDistance = 0.1f;
   ManagerEvent::RegEvent(EventCMD::EVENT_SHIELD_UP, EventCallback::Of(this, &PlayerGetHit::OnShieldUp));
 }

@@ -17,6 +17,16 @@
 
 namespace Lumo {
 
+namespace {
+/// The climbers probe from the unit's face point.
+std::string NeedsFace(const engine::Component& climber) {
+  const Unit* u = climber.GetComponent<Unit>();
+  if (u == nullptr) return "a climber needs a Unit on its node";
+  if (u->nFace.Get() == nullptr && climber.GetNode().FindChild("nFace") == nullptr) return "a climber's unit needs an nFace";
+  return {};
+}
+}  // namespace
+
 void RegisterPlayerComponents() {
   auto& r = engine::ComponentRegistry::Global();
   if (r.Find("ControlCenter") != nullptr) return;
@@ -87,8 +97,10 @@ void RegisterPlayerComponents() {
   r.Register<JumpZone>("JumpZone")
       .Field("GravitySpeed", &JumpZone::GravitySpeed)
       .Field("GravityTime", &JumpZone::GravityTime, engine::AboveZero());
-  r.Register<ControlClimb>("ControlClimb").Field("range", &ControlClimb::range, engine::AboveZero());
-  r.Register<ControlClimbLadder>("ControlClimbLadder").Field("Speed", &ControlClimbLadder::Speed, engine::NotNegative());
+  r.Register<ControlClimb>("ControlClimb").Field("range", &ControlClimb::range, engine::AboveZero()).Check("nFace", NeedsFace);
+  r.Register<ControlClimbLadder>("ControlClimbLadder")
+      .Field("Speed", &ControlClimbLadder::Speed, engine::NotNegative())
+      .Check("nFace", NeedsFace);
 
   r.Register<Player>("Player")
       .Field("ID", &Player::ID)

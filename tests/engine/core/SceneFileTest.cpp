@@ -107,6 +107,23 @@ TEST(SceneFileTest, RefusedFilesNameTheFileNodeAndField) {
   }
 }
 
+TEST(SceneFileTest, ATemplatePlacedInASceneFileKeepsItsInnerReferencesOnItsCopy) {
+  HeadlessWorld world;
+  ASSERT_EQ(world->GetTemplates().Add("Crate", R"({"name": "Crate", "components": [{"type": "TestMover", "target": "Lid"}],
+      "children": [{"name": "Lid"}]})", "Crate.json"), "");
+  // Two copies, one under a parent; a scene-level reference next to them still names from the top.
+  ASSERT_EQ(world.LoadSceneText(R"({"name": "s", "nodes": [{"template": "Crate", "name": "A"},
+      {"name": "Shelf", "children": [{"template": "Crate", "name": "B"}]},
+      {"name": "C", "components": [{"type": "TestMover", "target": "Shelf/B/Lid"}]}]})"), "");
+  Node* a = world->FindNode("A");
+  Node* b = world->FindNode("Shelf")->FindChild("B");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->GetComponent<Mover>()->target.Get(), a->FindChild("Lid"));
+  EXPECT_EQ(b->GetComponent<Mover>()->target.Get(), b->FindChild("Lid"));
+  EXPECT_EQ(world->FindNode("C")->GetComponent<Mover>()->target.Get(), b->FindChild("Lid"));
+}
+
 TEST(SceneFileTest, TemplatesAreInactiveAndClonesAreIndependent) {
   HeadlessWorld world;
   ASSERT_EQ(world->GetTemplates().Add("Crate", R"({"name": "Crate", "components": [{"type": "TestMover", "speed": 4,

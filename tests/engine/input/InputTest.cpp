@@ -38,6 +38,29 @@ TEST_F(InputTest, KeyReportsDownHeldAndUpInTheirFrames) {
   EXPECT_FALSE(input.GetKeyUp(Key::Space));
 }
 
+TEST_F(InputTest, MouseButtonsAndRelativeMotionAreTheirOwnAndCaptureIsAFlag) {
+  EXPECT_FALSE(input.MouseCaptured());
+  input.SetMouseCaptured(true);
+  input.Inject(InputEvent::MouseDown(engine::MouseButton::Right));
+  input.Inject(InputEvent::MouseMotion({3, 4}));
+  input.Inject(InputEvent::MouseMotion({1, -1}));
+  Frame();
+  EXPECT_TRUE(input.MouseCaptured());
+  EXPECT_TRUE(input.GetMouseButtonDown(engine::MouseButton::Right));
+  EXPECT_TRUE(input.GetMouseButtonHeld(engine::MouseButton::Right));
+  EXPECT_FALSE(input.GetMouseButtonHeld(engine::MouseButton::Left));
+  EXPECT_EQ(input.MouseMotion(), Vec2(4, 3)) << "motion adds up within a frame";
+  EXPECT_EQ(input.TouchCount(), 0u) << "a button is not a touch";
+  Frame();
+  EXPECT_FALSE(input.GetMouseButtonDown(engine::MouseButton::Right));
+  EXPECT_TRUE(input.GetMouseButtonHeld(engine::MouseButton::Right));
+  EXPECT_EQ(input.MouseMotion(), Vec2(0, 0));
+  input.ReleaseAll();  // focus loss lets the button go
+  Frame();
+  EXPECT_TRUE(input.GetMouseButtonUp(engine::MouseButton::Right));
+  EXPECT_FALSE(input.GetMouseButtonHeld(engine::MouseButton::Right));
+}
+
 TEST_F(InputTest, KeyTappedWithinOneFrameReportsBothDownAndUp) {
   input.Inject(InputEvent::KeyDown(Key::E));
   input.Inject(InputEvent::KeyUp(Key::E));

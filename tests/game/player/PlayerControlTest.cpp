@@ -7,8 +7,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/TextInput.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/StepUntil.h"
 #include "framework/core/ManagerEvent.h"
 #include "framework/data/GlobalData.h"
@@ -234,6 +236,10 @@ TEST_F(PlayerControlTest, TheJetpackTakesOffForSixTenthsBusyThenFliesAndTheSecon
   EXPECT_EQ(center->GetControlType(), ControlType::RUN);
   EXPECT_GT(Pos().y, 1.5f) << "lifted";
   EXPECT_TRUE(controls->BtnOption1->GetNode().ActiveSelf()) << "the fly-down button shows in flight";
+  ASSERT_NE(gravity->imgFlyActive.Get(), nullptr);
+  EXPECT_TRUE(gravity->imgFlyActive->GetNode().ActiveSelf());
+  EXPECT_LT(gravity->imgFlyFill->FillAmount(), 1.0f) << "the fuel gauge empties";
+  EXPECT_GT(gravity->imgFlyFill->FillAmount(), 0.9f);
   gravity->OnFly(0);
   Tap(Key::F);
   EXPECT_FALSE(gravity->isFlying) << "the paid use is not free";
@@ -328,6 +334,9 @@ TEST_F(PlayerControlTest, AKillVolumeWaitsForTheShieldToEnd) {
     const double t0 = world->Time().time;
     Tap(Key::G);
     EXPECT_TRUE(player->Stats->GOD_MODE);
+    auto* shieldHit = player->GetComponent<Lumo::PlayerGetHit>();
+    ASSERT_NE(shieldHit->imgShieldActive.Get(), nullptr);
+    EXPECT_TRUE(shieldHit->imgShieldActive->GetNode().ActiveSelf());
     while (world->Time().time - t0 < r.enterAt) Frame();
     world->FindNode("Pit")->SetActive(true);
     while (world->Time().time - t0 < r.checkAt) Frame();
@@ -477,6 +486,27 @@ TEST_F(PlayerControlTest, TheCapturedMouseLooksAndClicksTheHandsUntilReleased) {
   EXPECT_TRUE(In().MouseCaptured());
 }
 
+TEST_F(PlayerControlTest, KeysTypedIntoATextFieldDoNotMoveThePlayer) {
+  LoadLevel(Floor());
+  auto* field = world->CreateNode("Field", world->FindNode("Hud"));
+  field->AddComponent<engine::UiRect>();
+  auto* input = field->AddComponent<engine::TextInput>();
+  Frame();
+  engine::UiSystem::Of(*world).Focus(input);
+  const Vec3 before = Pos();
+  KeyDown(Key::W);
+  Seconds(1);
+  KeyUp(Key::W);
+  Tap(Key::G);
+  EXPECT_NEAR(Pos().z, before.z, 0.01f);
+  EXPECT_FALSE(player->Stats->GOD_MODE);
+  engine::UiSystem::Of(*world).Focus(nullptr);
+  KeyDown(Key::W);
+  Seconds(1);
+  KeyUp(Key::W);
+  EXPECT_GT(Pos().z, before.z + 1) << "the keys are the game's again";
+}
+
 TEST_F(PlayerControlTest, TheHandHintAfterACloseShowsThePanelAgain) {
   LoadLevel(Floor() + R"(, {"name": "Tut", "components": [{"type": "LogicTutorial", "nHandTut": "Tut/Hand", "nLTut": "Tut/Hand/L",
       "nRTut": "Tut/Hand/R", "nMoveTut": "Tut/Move", "nBG": "Tut/BG"}],
@@ -501,6 +531,20 @@ TEST_F(PlayerControlTest, TheHandHintAfterACloseShowsThePanelAgain) {
   EXPECT_NEAR(hand.PositionAt(static_cast<float>(M_PI)).x, 0, 1e-3f);
 }
 
+TEST_F(PlayerControlTest, AMissingWidgetSkipsItsBindingWithAWarningNamingTheSlot) {
+  testing_support::LogCapture log(engine::log::Level::Warn);
+  // A scene whose controls hold no widgets.
+  LoadNodes(R"([{"name": "Bare", "components": [{"type": "LogicControl"}]}, )" + Floor() + R"(, {"template": "Player", "name": "Player"}])");
+  FindPlayer();
+  testing_support::StepUntil(world, [&] { return player->InitDone(); });
+  for (const char* slot : {"ControllerMove", "BtnMain", "BtnOption1", "BtnFly", "BtnShield", "ControllerCam"}) {
+    EXPECT_TRUE(log.Contains(std::string("LogicControl.") + slot)) << slot;
+  }
+  Tap(Key::F);
+  EXPECT_FALSE(gravity->isFlying) << "no widget, no shortcut";
+  EXPECT_EQ(center->GetControlType(), ControlType::RUN);
+}
+
 TEST_F(PlayerControlTest, BadValuesAreRefusedAtLoadNamingTheField) {
   struct Row {
     const char* component;
@@ -510,7 +554,9 @@ TEST_F(PlayerControlTest, BadValuesAreRefusedAtLoadNamingTheField) {
                 Row{R"({"type": "JumpZone", "GravityTime": -1})", "GravityTime"},
                 Row{R"({"type": "ControlGravity", "CheckRadius": 0})", "CheckRadius"},
                 Row{R"({"type": "ControlClimbLadder", "Speed": -1})", "Speed"},
-                Row{R"({"type": "Player", "listSkins": []})", "listSkins"}}) {
+                Row{R"({"type": "Player", "listSkins": []})", "listSkins"},
+                Row{R"({"type": "Unit", "ID": 1}, {"type": "ControlClimb"})", "nFace"},
+                Row{R"({"type": "ControlClimbLadder"})", "nFace"}}) {
     const std::string error = world.LoadSceneText(std::string(R"({"name": "bad", "nodes": [{"name": "N", "components": [)") + r.component + "]}]}");
     EXPECT_NE(error.find(r.field), std::string::npos) << error;
     EXPECT_NE(error.find("N"), std::string::npos) << error;

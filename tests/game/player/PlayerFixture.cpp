@@ -51,10 +51,16 @@ std::string PlayerFixture::Box(const std::string& name, int layer, engine::Vec3 
                      name, layer, c.x, c.y, c.z, s.x, s.y, s.z, extra.empty() ? "" : ", ", extra);
 }
 
-void PlayerFixture::LoadLevel(const std::string& levelNodes, engine::Vec3 spawn) {
-  Lumo::CheckPointData cp = Lumo::CheckPointData::Default();
+void PlayerFixture::PlaceCheckPoint(engine::Vec3 spawn) {
+  // Stored checkpoints only move on.
+  Lumo::CheckPointData cp = Lumo::GlobalData::CheckPoint();
+  cp.ID += 1;
   cp.Position = spawn;
   Lumo::GlobalData::SetCheckPoint(cp);
+}
+
+void PlayerFixture::LoadLevel(const std::string& levelNodes, engine::Vec3 spawn) {
+  PlaceCheckPoint(spawn);
   const std::string nodes = R"([{"name": "MainCamera", "tag": "MainCamera", "position": [0, 3, -10], "components": [{"type": "Camera"}]},
       {"name": "OrbitCamera", "components": [{"type": "FreeLookCamera", "follow": "Player"}]},
       {"template": "Hud", "name": "Hud"},
@@ -65,9 +71,7 @@ void PlayerFixture::LoadLevel(const std::string& levelNodes, engine::Vec3 spawn)
 }
 
 void PlayerFixture::LoadGameScene(engine::Vec3 spawn) {
-  Lumo::CheckPointData cp = Lumo::CheckPointData::Default();
-  cp.Position = spawn;
-  Lumo::GlobalData::SetCheckPoint(cp);
+  PlaceCheckPoint(spawn);
   std::string error;
   auto scene = engine::LoadSceneFile(*world, engine::ResolveScenePath("SceneGameVexa"), error);
   ASSERT_NE(scene, nullptr) << error;

@@ -40,6 +40,8 @@ class PlayerFixture : public GameFixture {
   void Seconds(double s) { Frames(static_cast<int>(s * 50.0 + 0.5)); }
 
   void FindPlayer();
+  /// Stores a checkpoint further on, at `spawn`.
+  void PlaceCheckPoint(engine::Vec3 spawn);
 
   Lumo::Player* player = nullptr;
   Lumo::ControlCenter* center = nullptr;
