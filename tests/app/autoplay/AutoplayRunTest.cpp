@@ -96,10 +96,7 @@ TEST_P(Z0RouteTest, PlaysToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, Z0RouteTest,
-    testing::Values(Z0Case{"z0-moves.json", "grab the wall's top",
-                           "the player does not climb the wall from a jump yet: running into it with the stick held, "
-                           "the jump barely rises and the ledge probe never grabs"},
-                    Z0Case{"z0-moves-touch.json", nullptr, nullptr}, Z0Case{"z0-pit.json", nullptr, nullptr},
+    testing::Values(Z0Case{"z0-moves.json", nullptr, nullptr}, Z0Case{"z0-moves-touch.json", nullptr, nullptr}, Z0Case{"z0-pit.json", nullptr, nullptr},
                     Z0Case{"z0-pit-shield.json", "dead when the shield ends",
                            "a shielded player who falls into the pit stops on the kill volume's top and does not die "
                            "when the shield ends"}),
