@@ -72,6 +72,8 @@ struct Z0Case {
   const char* gap;
 };
 
+void PrintTo(const Z0Case& c, std::ostream* os) { *os << c.route; }
+
 class Z0RouteTest : public testing::TestWithParam<Z0Case> {};
 
 TEST_P(Z0RouteTest, PlaysToTheEnd) {
