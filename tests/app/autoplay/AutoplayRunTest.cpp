@@ -111,6 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {
+  testing_support::TempFolder data;
+  // A player who has reached checkpoint 5, further than any zone route written so far.
+  testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
+      "CHECK_POINT": {"record": {"ID": 5, "Position": {"x": 0, "y": 1, "z": -4}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
+  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 30");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("autoplay: route failed: no zone route for the stored checkpoint 5"), std::string::npos)
+      << r.output;
+}
+
 TEST(AutoplayRunTest, BadRouteFileExitsTwoNamingFileStepAndField) {
   testing_support::TempFolder dir;
   const auto file = dir / "bad.json";
