@@ -1,23 +1,30 @@
 // The player's controls played through the input queue: the stick, modes, the camera drag,
 // jumps and pads, the jetpack take-off, ledges and ladders, kill volumes and the shield, death,
-// skins, the desktop keys against their widgets, and the checks that refuse bad scene values.
+// skins, the desktop keys and the mouse against their widgets, the tutorial panel, the follow
+// cameras, and the checks that refuse bad scene values.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <set>
+#include <tuple>
+
+#include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/StepUntil.h"
 #include "framework/core/ManagerEvent.h"
 #include "framework/data/GlobalData.h"
 #include "game/player/ControlClimb.h"
 #include "game/player/Tutorial.h"
 #include "game/unit/UnitAnimation.h"
 #include "tests/game/player/PlayerFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/StepUntil.h"
 
 namespace {
 
@@ -75,6 +82,36 @@ TEST_F(PlayerControlTest, TheStickRunsThePlayerAndOneReleaseStopsIt) {
   const Vec3 stopped = Pos();
   Seconds(0.5);
   EXPECT_NEAR(Pos().z, stopped.z, 0.05f);
+}
+
+TEST_F(PlayerControlTest, LeavingTheStickReleasesItButTheTouchGoesOnUntilTheLift) {
+  LoadLevel(Floor());
+  auto* stick = controls->ControllerMove.Get();
+  int releases = 0;
+  stick->OnEventRelease = [&, inner = stick->OnEventRelease](const Vec3& v) {
+    ++releases;
+    inner(v);
+  };
+  const Vec2 start = CentreOf("ControllerMove");
+  PointerDown(start);
+  Frame();
+  PointerMove(start + Vec2(0, 100));
+  Frames(5);
+  EXPECT_GE(stick->Time, 0);
+  EXPECT_FALSE(Lumo::IsZero(center->vInput));
+  PointerMove(start + Vec2(900, 100));  // off the stick's area
+  Frame();
+  EXPECT_EQ(releases, 1) << "the exit reports a release";
+  EXPECT_TRUE(stick->IsTouch);
+  EXPECT_EQ(stick->Time, -1);
+  PointerMove(start + Vec2(900, 200));
+  Frame();
+  EXPECT_FALSE(Lumo::IsZero(center->vInput)) << "drags still come";
+  PointerUp(start + Vec2(900, 200));
+  Frame();
+  EXPECT_EQ(releases, 2) << "and the lift reports it again";
+  EXPECT_FALSE(stick->IsTouch);
+  EXPECT_TRUE(Lumo::IsZero(center->vInput));
 }
 
 TEST_F(PlayerControlTest, EachModeEntersWithItsEffectsAndTheSameModeDoesNothing) {
@@ -320,6 +357,27 @@ TEST_F(PlayerControlTest, ALadderTakesThePlayerAndLetsGoAtTheFootOrOnAJump) {
   EXPECT_LT(Body()->Velocity().z, -1.0f) << "pushed away";
 }
 
+TEST_F(PlayerControlTest, NeitherClimberReactsInFlight) {
+  const float top = 2.54f;
+  LoadLevel(Floor() + ", " + Box("Ladder", 14, {-2, 3, -3}, {1, 4, 0.2f}) + ", " + Box("Wall", 8, {2, top / 2, -3}, {1, top, 0.2f}),
+            {0, 1, -3.6f});
+  Tap(Key::F);
+  Seconds(0.7);
+  ASSERT_TRUE(gravity->isFlying);
+  ASSERT_EQ(center->GetControlType(), ControlType::RUN);
+  for (Key k : {Key::A, Key::D}) {
+    KeyDown(k);
+    KeyDown(Key::W);
+    for (int f = 0; f < 60; ++f) {
+      Frame();
+      EXPECT_EQ(center->GetControlType(), ControlType::RUN);
+    }
+    KeyUp(Key::W);
+    KeyUp(k);
+    Frame();
+  }
+}
+
 TEST_F(PlayerControlTest, AKillVolumeWaitsForTheShieldToEnd) {
   struct Row {
     double enterAt;
@@ -404,6 +462,64 @@ TEST_F(PlayerControlTest, ASkinIdWrapsIntoTheList) {
   }
   player->ChangeSkin(7);
   EXPECT_EQ(player->ShownSkin(), 7) << "the shipped player has sixteen";
+  ASSERT_EQ(player->listSkins.size(), 16u);
+  std::set<std::tuple<int, int, int>> colours;
+  for (const auto& skin : player->listSkins) {
+    auto* m = skin->GetComponent<engine::Material>();
+    ASSERT_NE(m, nullptr);
+    colours.insert({static_cast<int>(m->color.r * 255), static_cast<int>(m->color.g * 255), static_cast<int>(m->color.b * 255)});
+  }
+  EXPECT_EQ(colours.size(), 16u) << "a colour of its own for each skin";
+}
+
+TEST_F(PlayerControlTest, EachKeyDoesWhatATouchOnItsWidgetDoes) {
+  struct Row {
+    const char* what;
+    std::function<void()> byKey;
+    std::function<void()> byTouch;
+    std::function<float()> seen;
+    float untouched;
+  };
+  auto press = [this](const char* widget, int frames) {
+    const Vec2 c = CentreOf(widget);
+    PointerDown(c);
+    Frames(frames);
+    PointerUp(c);
+    Frame();
+  };
+  const Row rows[] = {
+      {"F and the jetpack button", [this] { Tap(Key::F); }, [&] { press("BtnFly", 1); },
+       [this] { return gravity->isFlying ? 1.0f : 0.0f; }, 0},
+      {"G and the shield button", [this] { Tap(Key::G); }, [&] { press("BtnShield", 1); },
+       [this] { return player->Stats->GOD_MODE ? 1.0f : 0.0f; }, 0},
+      {"Space and the jump button", [this] { Tap(Key::Space, 10); }, [&] { press("BtnMain", 10); },
+       [this] { return Pos().y; }, 1},
+      {"W and the stick pushed up", [this] { Tap(Key::W, 50); },
+       [this] {
+         const Vec2 c = CentreOf("ControllerMove");
+         PointerDown(c);
+         Frame();
+         PointerMove(c + Vec2(0, 100));
+         Frames(49);
+         PointerUp(c + Vec2(0, 100));
+         Frame();
+       },
+       [this] { return Pos().z; }, -4},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    float seen[2];
+    for (int way = 0; way < 2; ++way) {
+      Lumo::GlobalData::SetFirstShoes(false);
+      Lumo::GlobalData::SetFirstShield(false);
+      LoadLevel(Floor());
+      Seconds(0.3);
+      (way == 0 ? r.byKey : r.byTouch)();
+      seen[way] = r.seen();
+    }
+    EXPECT_NEAR(seen[0], seen[1], 0.25f) << "a frame apart at most";
+    EXPECT_GT(std::abs(seen[0] - r.untouched), 0.2f) << "it did something";
+  }
 }
 
 TEST_F(PlayerControlTest, EachShortcutDoesWhatItsWidgetDoesAndNothingWhenTheWidgetIsCovered) {
@@ -543,6 +659,32 @@ TEST_F(PlayerControlTest, AMissingWidgetSkipsItsBindingWithAWarningNamingTheSlot
   Tap(Key::F);
   EXPECT_FALSE(gravity->isFlying) << "no widget, no shortcut";
   EXPECT_EQ(center->GetControlType(), ControlType::RUN);
+}
+
+TEST_F(PlayerControlTest, FollowCamerasCloseInAtFortyUnitsASecondAndTheFreeMoverMovesByItsKeys) {
+  LoadNodes(R"([{"name": "T", "position": [10, 5, 0], "rotation": [0, 90, 0]},
+      {"name": "Cam3", "components": [{"type": "CameraFollow3D", "target": "T", "offSet": [0, 2, -4]}]},
+      {"name": "Cam2", "components": [{"type": "CameraFollow2D", "target": "T"}]},
+      {"name": "Free", "components": [{"type": "EasyKeyboardController", "value": 2}]}])");
+  engine::Node* cam3 = world->FindNode("Cam3");
+  engine::Node* cam2 = world->FindNode("Cam2");
+  cam3->SetPosition(Vec3(0.0f));
+  cam2->SetPosition(Vec3(0.0f));
+  Frame(0.1);
+  EXPECT_NEAR(glm::length(cam3->Position()), 4.0f, 1e-3f) << "40 units a second for a tenth of a second";
+  Frames(20, 0.1);
+  EXPECT_NEAR(glm::length(cam3->Position() - Vec3(10, 7, -4)), 0, 1e-3f) << "on the destination";
+  EXPECT_NEAR(glm::length(cam2->Position() - Vec3(11, 3, 0)), 0, 1e-3f) << "beside the target by the sine of its yaw, 2 below";
+  engine::Node* free = world->FindNode("Free");
+  KeyDown(Key::W);
+  KeyDown(Key::E);
+  Frames(10, 0.1);
+  KeyUp(Key::W);
+  KeyUp(Key::E);
+  Frame(0.1);
+  EXPECT_NEAR(free->Position().z, 2.0f, 0.25f);
+  EXPECT_NEAR(free->Position().y, 2.0f, 0.25f);
+  EXPECT_NEAR(free->Position().x, 0.0f, 1e-4f);
 }
 
 TEST_F(PlayerControlTest, BadValuesAreRefusedAtLoadNamingTheField) {
