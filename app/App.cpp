@@ -3,12 +3,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "app/NorvoBridge.h"
 #include "app/QuitSignals.h"
 #include "app/RegisterAppComponents.h"
+#include "app/autoplay/AutoplayRunner.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -28,6 +30,7 @@
 #include "engine/window/WindowSystem.h"
 #include "framework/core/CoreGame.h"
 #include "framework/data/GlobalData.h"
+#include "game/player/ControlCenter.h"
 #include "norvo/NorvoApp.h"
 #include "norvo/forceupdate/CorePopupForceUpdate.h"
 #include "norvo/transport/NorvoTransport.h"
@@ -105,6 +108,35 @@ bool OpenPresentation(engine::World& world, engine::Presentation& presentation, 
 
 }  // namespace
 
+namespace {
+
+/// The routes `--autoplay` plays: the named file, or the zone routes from the stored checkpoint
+/// on. Returns kExitDone, or the exit code after printing what is wrong.
+int LoadAutoplayRoutes(const AppOptions& options, std::vector<autoplay::Route>& routes) {
+  std::string error;
+  if (options.autoplayFile.empty()) {
+    const int checkPoint = Lumo::GlobalData::CheckPoint().ID;
+    std::error_code ec;
+    if (!std::filesystem::exists(autoplay::ZoneRoutePath(checkPoint), ec)) {
+      std::printf("autoplay: route failed: no zone route for the stored checkpoint %d (%s)\n", checkPoint,
+                  autoplay::ZoneRoutePath(checkPoint).string().c_str());
+      return kExitFailure;
+    }
+    if (autoplay::LoadZoneRoutes(checkPoint, routes, error)) return kExitDone;
+  } else {
+    autoplay::RouteResult r = autoplay::LoadRouteFile(options.autoplayFile);
+    if (r.route) {
+      routes.push_back(std::move(*r.route));
+      return kExitDone;
+    }
+    error = r.error;
+  }
+  std::printf("autoplay: route failed: %s\n", error.c_str());
+  return kExitBadInput;
+}
+
+}  // namespace
+
 int RunApp(const AppOptions& options) {
   InstallQuitSignals();
   RegisterAppComponents();
@@ -123,6 +155,10 @@ int RunApp(const AppOptions& options) {
   }
   // The player's stored state lives in the data folder for the whole run.
   Lumo::GlobalData::UseStore(std::make_shared<engine::SaveStore>(engine::DataFolder()));
+  std::vector<autoplay::Route> routes;
+  if (options.autoplay) {
+    if (const int code = LoadAutoplayRoutes(options, routes); code != kExitDone) return code;
+  }
 
   // The publisher SDK starts with the app, before the first scene, and stops after the game.
   NorvoBridgeHost norvoHost;
@@ -187,6 +223,13 @@ int RunApp(const AppOptions& options) {
     startupError = why;
     world.RequestQuit();
   });
+  autoplay::AutoplayRunner* autoplayer = nullptr;
+  if (options.autoplay) {
+    autoplay::AutoplayProbes probes;
+    probes.mode = [&world] { return std::string(Lumo::ControlCenter::PlayerModeName(world)); };
+    autoplayer = &world.GetSystem<autoplay::AutoplayRunner>();
+    autoplayer->Play(std::move(routes), std::move(probes));
+  }
 
   engine::RunOptions run;
   run.headless = !windowed;
@@ -208,6 +251,7 @@ int RunApp(const AppOptions& options) {
   const engine::RunResult result = engine::RunWorld(world, run, clock);
   scenes.RemoveLoadedHook(loadedHook);
   scenes.RemoveFailedHook(failedHook);
+  if (autoplayer != nullptr) autoplayer->StopUnfinished("the run ended before the route did");
   norvo::NorvoApp::Quit();
   engine::log::Info("app", "stopped after {} frames ({:.2f} s of game time)", result.frames, result.seconds);
   const bool shotsOk = presentation.ScreenshotsSucceeded();
@@ -217,6 +261,7 @@ int RunApp(const AppOptions& options) {
     return kExitBadInput;
   }
   if (!options.screenshot.empty() && !shotsOk) return kExitFailure;
+  if (autoplayer != nullptr && autoplayer->GetState() != autoplay::AutoplayRunner::State::Done) return kExitFailure;
   return kExitDone;
 }
 

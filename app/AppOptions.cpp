@@ -35,6 +35,7 @@ std::string UsageText() {
          "  --scene NAME|FILE  first scene: a name under content/scenes/ or a scene file (default Boot)\n"
          "  --data-dir DIR     keep the player's data in DIR (default: the XDG data folder)\n"
          "  --screenshot FILE  write a PNG of frame 30 (or the last frame of --frames or --seconds) to FILE\n"
+         "  --autoplay [FILE]  play a route file, or the zone routes from the stored checkpoint on\n"
          "  --size WxH         window size, or the offscreen image's size when headless (default 1280x720)\n";
 }
 
@@ -76,6 +77,10 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return "--screenshot needs a file name";
       out.screenshot = v;
+    } else if (a == "--autoplay") {
+      // The file is optional: a following word that is not an option is it.
+      out.autoplay = true;
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) out.autoplayFile = args[++i];
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return "--data-dir needs a folder";
       out.dataDir = v;

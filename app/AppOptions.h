@@ -22,6 +22,9 @@ struct AppOptions {
   /// Window size (headless: the offscreen image and the interface's screen).
   int width = 1280;
   int height = 720;
+  /// Plays a route (`autoplayFile`), or the zone routes from the stored checkpoint on when empty.
+  bool autoplay = false;
+  std::string autoplayFile;
 };
 
 /// Parses the arguments after the program name; returns "" or what was wrong.

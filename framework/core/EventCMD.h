@@ -2,7 +2,11 @@
 #pragma once
 
 #include <any>
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 namespace Lumo {
 
@@ -31,6 +35,41 @@ enum class EventCMD : int32_t {
   EVENT_FIRST_SCAN = 21,
   EVENT_DONE_TUTORIAL = 22,
 };
+
+/// The commands by their names, for files that name them (routes, tools).
+inline constexpr std::array<std::pair<std::string_view, EventCMD>, 23> kEventCMDNames{{
+    {"EVENT_NONE", EventCMD::EVENT_NONE},
+    {"EVENT_POPUP_SHOW", EventCMD::EVENT_POPUP_SHOW},
+    {"EVENT_POPUP_CLOSE", EventCMD::EVENT_POPUP_CLOSE},
+    {"EVENT_CHANGE_WEAPON", EventCMD::EVENT_CHANGE_WEAPON},
+    {"EVENT_SPACE", EventCMD::EVENT_SPACE},
+    {"EVENT_STOP", EventCMD::EVENT_STOP},
+    {"EVENT_SPAWN", EventCMD::EVENT_SPAWN},
+    {"EVENT_ATTACK", EventCMD::EVENT_ATTACK},
+    {"EVENT_DAMAGE", EventCMD::EVENT_DAMAGE},
+    {"EVENT_ON_INTERACT", EventCMD::EVENT_ON_INTERACT},
+    {"EVENT_OFF_INTERACT", EventCMD::EVENT_OFF_INTERACT},
+    {"EVENT_END_GAME", EventCMD::EVENT_END_GAME},
+    {"EVENT_CHECK_POINT", EventCMD::EVENT_CHECK_POINT},
+    {"EVENT_CHECK_REVIVE", EventCMD::EVENT_CHECK_REVIVE},
+    {"EVENT_JET_PACK", EventCMD::EVENT_JET_PACK},
+    {"EVENT_SHIELD_UP", EventCMD::EVENT_SHIELD_UP},
+    {"EVENT_CHANGE_SKIN", EventCMD::EVENT_CHANGE_SKIN},
+    {"EVENT_CHANGE_PREVIEW_SKIN", EventCMD::EVENT_CHANGE_PREVIEW_SKIN},
+    {"EVENT_FIRST_USE_ITEM", EventCMD::EVENT_FIRST_USE_ITEM},
+    {"EVENT_SHOW_RATE_US", EventCMD::EVENT_SHOW_RATE_US},
+    {"EVENT_FIRST_OPEN_DOOR", EventCMD::EVENT_FIRST_OPEN_DOOR},
+    {"EVENT_FIRST_SCAN", EventCMD::EVENT_FIRST_SCAN},
+    {"EVENT_DONE_TUTORIAL", EventCMD::EVENT_DONE_TUTORIAL},
+}};
+
+/// The command named `name` exactly ("EVENT_END_GAME"), or nothing.
+inline std::optional<EventCMD> EventCMDFromName(std::string_view name) {
+  for (const auto& [n, cmd] : kEventCMDNames) {
+    if (n == name) return cmd;
+  }
+  return std::nullopt;
+}
 
 /// The one object a command carries; empty when it carries none.
 using EventArg = std::any;

@@ -23,6 +23,28 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(shot.height, 1080);
 }
 
+TEST(AppOptionsTest, AutoplayTakesAnOptionalRouteFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string file;
+    bool headless;
+  };
+  const std::vector<Case> cases = {
+      {"a file", {"--autoplay", "tests/routes/x.json", "--headless"}, "tests/routes/x.json", true},
+      {"no file before an option", {"--autoplay", "--headless"}, "", true},
+      {"no file at the end", {"--headless", "--autoplay"}, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppOptions o;
+    EXPECT_EQ(ParseAppOptions(c.args, o), "");
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.autoplayFile, c.file);
+    EXPECT_EQ(o.headless, c.headless);
+  }
+}
+
 TEST(AppOptionsTest, RefusesBadArguments) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frames"}, {"--frames", "0"}, {"--frames", "12x"}, {"--frames", "-3"}, {"--seconds", "soon"},

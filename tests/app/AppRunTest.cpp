@@ -9,27 +9,17 @@
 #include <sys/wait.h>
 
 #include "tests/support/PixelProbe.h"
+#include "tests/support/RunProcess.h"
 
 namespace {
 
-struct ProcessResult {
-  int exitCode = -1;
-  std::string output;
-};
+using testing_support::ProcessResult;
 
 ProcessResult RunVexa(const std::string& args) {
-  ProcessResult r;
-  // Appended in place: g++ 12 reports a false -Warray-bounds for the chain of operator+ here.
+  // Appended in place: g++ 12 reports a false -Warray-bounds for a chain of operator+ here.
   std::string command = VEXA_BINARY;
-  command.append(" ").append(args).append(" 2>&1");
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  std::array<char, 4096> buffer{};
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  command.append(" ").append(args);
+  return testing_support::RunProcess(command);
 }
 
 std::filesystem::path TempDir() {

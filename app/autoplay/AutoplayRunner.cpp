@@ -1,0 +1,390 @@
+// Plays routes from the frame loop; every action goes into engine::Input's queue.
+#include "app/autoplay/AutoplayRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/core/ManagerEvent.h"
+#include "framework/scene/ManagerLoading.h"
+#include "framework/scene/ManagerScene.h"
+
+namespace vexa::autoplay {
+namespace {
+
+/// Scenes that only hand over to another one: a route waits until they are gone.
+bool HandsOver(const std::string& scene) { return scene == "Boot" || scene == Lumo::ManagerScene::SceneLoadScene; }
+
+bool IsOneOf(const engine::Component& c, const std::vector<std::string>& typeNames) {
+  const engine::ComponentType* type = engine::ComponentRegistry::Global().Find(std::type_index(typeid(c)));
+  return type != nullptr && std::find(typeNames.begin(), typeNames.end(), type->name) != typeNames.end();
+}
+
+engine::Node* FindTagged(engine::Node& node, std::string_view tag) {
+  if (!node.ActiveInHierarchy()) return nullptr;
+  if (node.CompareTag(tag)) return &node;
+  for (const auto& child : node.Children()) {
+    if (engine::Node* found = FindTagged(*child, tag)) return found;
+  }
+  return nullptr;
+}
+
+std::string Vec3Text(const engine::Vec3& v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
+
+}  // namespace
+
+/// How often each command was raised since the route began; the bus's listeners hold it weakly.
+struct AutoplayRunner::EventCounts {
+  std::map<int, uint64_t> raised;
+};
+
+/// The engine's input queue, noting that this frame fed it.
+struct AutoplayRunner::Feed {
+  explicit Feed(AutoplayRunner& runner) : runner(runner), input(engine::Input::Of(runner.world)) {}
+  void Inject(engine::InputEvent e) {
+    runner.injected = true;
+    input.Inject(std::move(e));
+  }
+  /// The mouse as the window reports it: captured, relative motion and the left button as a
+  /// button; free, a moving pointer and the left button as touch 0. The right one is always a button.
+  void MouseMove(engine::Vec2 delta) {
+    if (input.MouseCaptured()) {
+      Inject(engine::InputEvent::MouseMotion(delta));
+    } else {
+      Inject(engine::InputEvent::PointerMove(0, input.MousePosition() + delta));
+    }
+  }
+  void MouseButton(engine::MouseButton button, bool down) {
+    if (button == engine::MouseButton::Right || input.MouseCaptured()) {
+      Inject(down ? engine::InputEvent::MouseDown(button) : engine::InputEvent::MouseUp(button));
+    } else {
+      const engine::Vec2 at = input.MousePosition();
+      Inject(down ? engine::InputEvent::PointerDown(0, at) : engine::InputEvent::PointerUp(0, at));
+    }
+  }
+  AutoplayRunner& runner;
+  engine::Input& input;
+};
+
+engine::Node* FindPlayer(engine::World& world) {
+  for (engine::Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
+    for (const auto& root : scene->Roots()) {
+      if (engine::Node* found = FindTagged(*root, "Player")) return found;
+    }
+  }
+  return nullptr;
+}
+
+AutoplayRunner::AutoplayRunner(engine::World& world) : world(world) {
+  world.OnSceneActivated([this](engine::Scene&) { sceneFrame = this->world.Time().frameCount; });
+}
+
+AutoplayRunner::~AutoplayRunner() = default;
+
+void AutoplayRunner::Play(std::vector<Route> list, AutoplayProbes p, std::function<void(const std::string&)> printer) {
+  routes = std::move(list);
+  probes = std::move(p);
+  print = std::move(printer);
+  routeIndex = 0;
+  stepIndex = 0;
+  phase = Phase::Start;
+  failure.clear();
+  sceneWaitStart = -1;
+  state = State::WaitingForScene;
+  // One permanent listener per command the routes wait for; it outlives scene changes, and
+  // counts nothing once this runner is gone.
+  events = std::make_shared<EventCounts>();
+  std::map<int, bool> listened;
+  for (const Route& r : routes) {
+    for (const Step& s : r.steps) {
+      if (s.until.kind != Condition::Kind::Event || listened[static_cast<int>(s.until.event)]) continue;
+      listened[static_cast<int>(s.until.event)] = true;
+      std::weak_ptr<EventCounts> weak = events;
+      const int cmd = static_cast<int>(s.until.event);
+      Lumo::ManagerEvent::RegEventCore(s.until.event, [weak, cmd] {
+        if (auto counts = weak.lock()) ++counts->raised[cmd];
+      });
+    }
+  }
+  if (routes.empty()) {
+    state = State::Done;
+    Print("autoplay: route done");
+    world.RequestQuit();
+  }
+}
+
+double AutoplayRunner::Now() const { return world.Time().time; }
+
+const Step& AutoplayRunner::Current() const { return routes[routeIndex].steps[stepIndex]; }
+
+void AutoplayRunner::Print(const std::string& line) {
+  if (print) {
+    print(line);
+  } else {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  }
+}
+
+bool AutoplayRunner::SceneReady() const {
+  if (HandsOver(world.ActiveScene().Name())) return false;
+  // A new scene's components start in its first frame, and one may raise the curtain then.
+  if (world.Time().frameCount < sceneFrame + 2) return false;
+  // The loading curtain takes every pointer until it has faded out entirely.
+  Lumo::ManagerLoading* loading = Lumo::ManagerLoading::Live();
+  const engine::AlphaGroup* curtain = loading != nullptr ? loading->canvasLoadScene.Get() : nullptr;
+  return curtain == nullptr || !curtain->GetNode().ActiveInHierarchy() ||
+         (curtain->Alpha() == 0 && !curtain->BlocksInput());
+}
+
+std::string AutoplayRunner::CheckBeforeStart() const {
+  for (const Route& r : routes) {
+    for (const Step& s : r.steps) {
+      if (s.kind != StepKind::Click && s.kind != StepKind::Drag) continue;
+      engine::Node* node = world.FindNode(s.widget);
+      if (node == nullptr || node->GetComponent<engine::UiRect>() == nullptr) {
+        return fmt::format("autoplay: {} failed: unknown widget '{}' ({})", s.name, s.widget, r.file);
+      }
+      if (!r.zone) continue;
+      for (engine::Node* n = node; n != nullptr; n = n->Parent()) {
+        for (const auto& c : n->Components()) {
+          if (IsOneOf(*c, developmentPanels)) {
+            return fmt::format("autoplay: {} failed: '{}' is on a development panel; a zone route plays as a person would ({})",
+                               s.name, s.widget, r.file);
+          }
+        }
+      }
+    }
+  }
+  return {};
+}
+
+void AutoplayRunner::OnInput(engine::World&) {
+  if (state == State::WaitingForScene) {
+    if (sceneWaitStart < 0) sceneWaitStart = Now();
+    if (!SceneReady()) {
+      if (Now() - sceneWaitStart > sceneTimeout) {
+        Fail(fmt::format("autoplay: route failed: no scene to play in after {:.0f} s", sceneTimeout));
+      }
+      return;
+    }
+    const std::string unknown = CheckBeforeStart();
+    if (!unknown.empty()) {
+      Fail(unknown);
+      return;
+    }
+    state = State::Playing;
+  }
+  if (state != State::Playing) return;
+  // A step that ends at once (a met condition) lets the next one start this frame, unless input
+  // went into the queue: a press and a release of one pointer in one frame would merge.
+  injected = false;
+  while (state == State::Playing && Advance() && !injected) {
+  }
+}
+
+bool AutoplayRunner::Advance() {
+  if (phase == Phase::Start) {
+    eventsAtStart = events->raised;
+    StartAction();
+    if (state != State::Playing) return false;
+    phase = Phase::Acting;
+  }
+  if (phase == Phase::Acting) {
+    if (!ContinueAction()) return false;
+    if (state != State::Playing) return false;
+    phase = Phase::Waiting;
+    waitStart = Now();
+  }
+  std::string waitingFor;
+  const std::string verdict = CheckCondition(waitingFor);
+  if (verdict == "ok") {
+    Ok();
+    return true;
+  }
+  if (!verdict.empty()) {
+    Fail(fmt::format("autoplay: {} failed: {}", Current().name, verdict));
+    return false;
+  }
+  if (Now() - waitStart > Current().timeout) {
+    Fail(fmt::format("autoplay: {} failed: timed out after {:g} s waiting for {}", Current().name, Current().timeout,
+                     waitingFor));
+  }
+  return false;
+}
+
+bool AutoplayRunner::WidgetPoint(const std::string& name, engine::Vec2& at, std::string& error) const {
+  engine::Node* node = world.FindNode(name);
+  if (node == nullptr) {
+    error = fmt::format("widget '{}' is gone", name);
+    return false;
+  }
+  if (!node->ActiveInHierarchy()) {
+    error = fmt::format("widget '{}' is not shown", name);
+    return false;
+  }
+  engine::UiSystem& ui = engine::UiSystem::Of(world);
+  ui.Layout();
+  auto* rect = node->GetComponent<engine::UiRect>();
+  if (rect == nullptr || rect->LaidOutCanvas() == nullptr) {
+    error = fmt::format("widget '{}' is not on a canvas", name);
+    return false;
+  }
+  at = rect->ScreenRect().Center();
+  // A person's finger lands on whatever is on top at that point.
+  engine::Node* hit = ui.HitTest(at);
+  if (hit != node && (hit == nullptr || (!hit->IsChildOf(node) && !node->IsChildOf(hit)))) {
+    error = fmt::format("widget '{}' is covered at ({:.0f}, {:.0f}) by {}", name, at.x, at.y,
+                        hit == nullptr ? std::string("nothing that takes a pointer") : "'" + hit->Path() + "'");
+    return false;
+  }
+  return true;
+}
+
+void AutoplayRunner::StartAction() {
+  const Step& s = Current();
+  Feed input(*this);
+  actionFrame = 0;
+  switch (s.kind) {
+    case StepKind::Key:
+      input.Inject(engine::InputEvent::KeyDown(s.key));
+      actionUntil = Now() + s.hold;
+      return;
+    case StepKind::KeyDown:
+      input.Inject(engine::InputEvent::KeyDown(s.key));
+      return;
+    case StepKind::KeyUp:
+      input.Inject(engine::InputEvent::KeyUp(s.key));
+      return;
+    case StepKind::Mouse:
+      if (s.mouse == MouseAction::Move) {
+        input.MouseMove(s.move);
+      } else if (s.mouse != MouseAction::Up) {
+        input.MouseButton(s.button, true);
+      } else {
+        input.MouseButton(s.button, false);
+      }
+      return;
+    case StepKind::Click:
+    case StepKind::Drag: {
+      std::string error;
+      if (!WidgetPoint(s.widget, pointerAt, error)) {
+        Fail(fmt::format("autoplay: {} failed: {}", s.name, error));
+        return;
+      }
+      input.Inject(engine::InputEvent::PointerDown(touchId, pointerAt));
+      return;
+    }
+    case StepKind::Wait:
+      actionUntil = Now() + s.wait;
+      return;
+  }
+}
+
+bool AutoplayRunner::ContinueAction() {
+  const Step& s = Current();
+  Feed input(*this);
+  const int frame = actionFrame++;
+  switch (s.kind) {
+    case StepKind::Key:
+      // Held at least one frame, then for `hold` seconds of game time.
+      if (frame == 0 || Now() < actionUntil) return false;
+      input.Inject(engine::InputEvent::KeyUp(s.key));
+      return true;
+    case StepKind::Mouse:
+      if (s.mouse != MouseAction::Click) return true;
+      if (frame == 0) return false;
+      input.MouseButton(s.button, false);
+      return true;
+    case StepKind::Click:
+      if (frame == 0) return false;
+      input.Inject(engine::InputEvent::PointerUp(touchId, pointerAt));
+      return true;
+    case StepKind::Drag: {
+      if (frame == 0) return false;
+      if (frame <= dragFrames) {
+        const float part = static_cast<float>(frame) / static_cast<float>(dragFrames);
+        input.Inject(engine::InputEvent::PointerMove(touchId, pointerAt + s.by * part));
+        if (frame == dragFrames) actionUntil = Now() + s.hold;
+        return false;
+      }
+      if (Now() < actionUntil) return false;
+      input.Inject(engine::InputEvent::PointerUp(touchId, pointerAt + s.by));
+      return true;
+    }
+    case StepKind::Wait:
+      return Now() >= actionUntil;
+    case StepKind::KeyDown:
+    case StepKind::KeyUp:
+      return true;
+  }
+  return true;
+}
+
+std::string AutoplayRunner::CheckCondition(std::string& waitingFor) const {
+  const Condition& c = Current().until;
+  switch (c.kind) {
+    case Condition::Kind::None:
+      return "ok";
+    case Condition::Kind::Mode: {
+      const std::string mode = probes.mode ? probes.mode() : std::string();
+      if (mode.empty()) return "no player";
+      waitingFor = fmt::format("mode {} (mode is {})", c.mode, mode);
+      return mode == c.mode ? "ok" : "";
+    }
+    case Condition::Kind::InBox: {
+      engine::Node* player = FindPlayer(world);
+      if (player == nullptr) return "no player";
+      const engine::Vec3 p = player->Position();
+      waitingFor = fmt::format("the player inside {} to {} (player at {})", Vec3Text(c.min), Vec3Text(c.max), Vec3Text(p));
+      const bool inside = p.x >= c.min.x && p.x <= c.max.x && p.y >= c.min.y && p.y <= c.max.y && p.z >= c.min.z &&
+                          p.z <= c.max.z;
+      return inside ? "ok" : "";
+    }
+    case Condition::Kind::Event: {
+      const int cmd = static_cast<int>(c.event);
+      auto now = events->raised.find(cmd);
+      auto before = eventsAtStart.find(cmd);
+      const uint64_t n = now == events->raised.end() ? 0 : now->second;
+      const uint64_t b = before == eventsAtStart.end() ? 0 : before->second;
+      waitingFor = "event " + c.eventName;
+      return n > b ? "ok" : "";
+    }
+  }
+  return "ok";
+}
+
+void AutoplayRunner::Ok() {
+  Print(fmt::format("autoplay: {} ok at {:.2f} s", Current().name, Now()));
+  phase = Phase::Start;
+  if (++stepIndex < routes[routeIndex].steps.size()) return;
+  stepIndex = 0;
+  if (++routeIndex < routes.size()) return;
+  state = State::Done;
+  Print("autoplay: route done");
+  world.RequestQuit();
+}
+
+void AutoplayRunner::Fail(const std::string& line) {
+  state = State::Failed;
+  failure = line;
+  Print(line);
+  world.RequestQuit();
+}
+
+void AutoplayRunner::StopUnfinished(const std::string& why) {
+  if (Finished() || state == State::Idle) return;
+  if (state == State::WaitingForScene) {
+    Fail("autoplay: route failed: " + why + " before a scene to play in came up");
+  } else {
+    Fail(fmt::format("autoplay: {} failed: {}", Current().name, why));
+  }
+}
+
+}  // namespace vexa::autoplay

@@ -1,0 +1,106 @@
+// The scripted player: plays routes step by step from the frame loop, feeding the engine's input
+// queue as a person at the keyboard, mouse or touch screen would, and checks each step's condition.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autoplay/Route.h"
+#include "engine/core/System.h"
+
+namespace engine {
+class Node;
+class World;
+}  // namespace engine
+
+namespace vexa::autoplay {
+
+/// What the runner reads from the game. Each probe is optional; the app wires them.
+struct AutoplayProbes {
+  /// The player's control mode by name ("RUN", "DEAD" …), or "" when there is no player.
+  std::function<std::string()> mode;
+};
+
+class AutoplayRunner : public engine::System {
+ public:
+  enum class State { Idle, WaitingForScene, Playing, Done, Failed };
+
+  explicit AutoplayRunner(engine::World& world);
+  ~AutoplayRunner() override;
+
+  /// Before the input system applies the frame's queue, so what a step injects counts this frame.
+  int Order() const override { return -950; }
+  void OnInput(engine::World& world) override;
+
+  /// Plays the routes in turn once a playable scene is up. `print` gets each progress line
+  /// (default: standard output); the world is asked to quit when the routes end or fail.
+  void Play(std::vector<Route> routes, AutoplayProbes probes, std::function<void(const std::string&)> print = {});
+  /// Fails the running step because the run ended before the routes did (a bound was reached).
+  void StopUnfinished(const std::string& why);
+
+  State GetState() const { return state; }
+  bool Finished() const { return state == State::Done || state == State::Failed; }
+  /// What failed, as printed; "" unless failed.
+  const std::string& Failure() const { return failure; }
+
+  /// Seconds of game time a route waits for its scene before it fails.
+  double sceneTimeout = 30;
+  /// Frames a widget drag takes to move its full distance.
+  int dragFrames = 4;
+  /// Pointer id the widget clicks and drags use (a finger; the mouse is 0).
+  int touchId = 1;
+  /// Component types of the development aids (level chooser, cheat panel): a zone route may not
+  /// click or drag a widget on them.
+  std::vector<std::string> developmentPanels = {"ChoseMapPanel", "CheatPanel"};
+
+ private:
+  enum class Phase { Start, Acting, Waiting };
+  struct EventCounts;
+  struct Feed;
+
+  const Step& Current() const;
+  bool SceneReady() const;
+  /// What makes the routes unplayable in this scene (an unknown widget …), as the failure line.
+  std::string CheckBeforeStart() const;
+  /// Runs the current step as far as it goes this frame; true when it finished (ok or failed).
+  bool Advance();
+  void StartAction();
+  /// True when the action is over.
+  bool ContinueAction();
+  /// "" while unmet, "ok" when met, else why it can never be met.
+  std::string CheckCondition(std::string& waitingFor) const;
+  bool WidgetPoint(const std::string& name, engine::Vec2& at, std::string& error) const;
+  void Ok();
+  void Fail(const std::string& what);
+  void Print(const std::string& line);
+  double Now() const;
+
+  engine::World& world;
+  std::vector<Route> routes;
+  AutoplayProbes probes;
+  std::function<void(const std::string&)> print;
+  State state = State::Idle;
+  std::string failure;
+  size_t routeIndex = 0;
+  size_t stepIndex = 0;
+  Phase phase = Phase::Start;
+  double sceneWaitStart = -1;
+  double waitStart = 0;
+  double actionUntil = 0;
+  int actionFrame = 0;
+  engine::Vec2 pointerAt{0};
+  std::shared_ptr<EventCounts> events;
+  std::map<int, uint64_t> eventsAtStart;
+  bool injected = false;
+  /// The frame the active scene became active in.
+  uint64_t sceneFrame = 0;
+};
+
+/// The node tagged "Player" that is active in the loaded scenes, or null.
+engine::Node* FindPlayer(engine::World& world);
+
+}  // namespace vexa::autoplay

@@ -1,0 +1,89 @@
+// A route for the scripted player: steps of input (keys, mouse, widget clicks and drags, waits),
+// each optionally waiting for a condition, read from a JSON file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "framework/core/EventCMD.h"
+
+namespace vexa::autoplay {
+
+enum class StepKind { Key, KeyDown, KeyUp, Mouse, Click, Drag, Wait };
+enum class MouseAction { Move, Click, Down, Up };
+
+/// What a step waits for after its action.
+struct Condition {
+  enum class Kind { None, Mode, InBox, Event };
+  Kind kind = Kind::None;
+  /// Mode: the control mode's name (RUN, CLIMB_LADDER, CLIMB, DOING, DEAD).
+  std::string mode;
+  /// InBox: the world-space box the node tagged "Player" must be inside.
+  engine::Vec3 min{0};
+  engine::Vec3 max{0};
+  /// Event: the command that must be raised after the step starts.
+  Lumo::EventCMD event = Lumo::EventCMD::EVENT_NONE;
+  std::string eventName;
+};
+
+struct Step {
+  std::string name;
+  StepKind kind = StepKind::Wait;
+  engine::Key key = engine::Key::Unknown;
+  std::string keyName;
+  MouseAction mouse = MouseAction::Move;
+  engine::MouseButton button = engine::MouseButton::Left;
+  /// Mouse move: relative motion in pixels.
+  engine::Vec2 move{0};
+  /// Click and drag: the widget's node name.
+  std::string widget;
+  /// Drag: pixels the pointer moves from the widget's centre.
+  engine::Vec2 by{0};
+  /// Key and drag: seconds of game time held before the release (0: one frame).
+  double hold = 0;
+  /// Wait: seconds of game time.
+  double wait = 0;
+  Condition until;
+  /// Seconds of game time the condition may take.
+  double timeout = 10;
+};
+
+struct Route {
+  std::string name;
+  /// The file it was read from, for messages.
+  std::string file;
+  /// A zone route (under the content's routes/ folder): it must play as a person would.
+  bool zone = false;
+  std::vector<Step> steps;
+};
+
+/// A route, or what was wrong with it (one line naming the file, the step and the field).
+struct RouteResult {
+  std::optional<Route> route;
+  std::string error;
+};
+
+/// The control modes a `mode` condition may name.
+inline constexpr std::string_view kModeNames[] = {"RUN", "CLIMB_LADDER", "CLIMB", "DOING", "DEAD"};
+
+/// Reads a route from the file's bytes; `fileName` is used in messages only. Never throws.
+RouteResult ReadRoute(std::string_view bytes, const std::string& fileName);
+/// Reads a route file; a file under the content's routes/ folder is a zone route and is
+/// refused when it uses the debug console.
+RouteResult LoadRouteFile(const std::filesystem::path& file);
+/// The zone route for checkpoint `checkPoint`: <content>/routes/z<N>.json.
+std::filesystem::path ZoneRoutePath(int checkPoint);
+/// The zone routes from checkpoint `checkPoint` on (z<N>.json, z<N+1>.json … while they exist);
+/// false with `error` set when there is none for it or one of them is refused.
+bool LoadZoneRoutes(int checkPoint, std::vector<Route>& out, std::string& error);
+/// True for a file inside the content's routes/ folder.
+bool IsZoneRouteFile(const std::filesystem::path& file);
+/// "" when a zone route plays as a person would, else what it uses that a person cannot.
+std::string CheckPlaysAsAPerson(const Route& route);
+
+}  // namespace vexa::autoplay

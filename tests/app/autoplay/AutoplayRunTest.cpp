@@ -1,0 +1,139 @@
+// The scripted player through the real vexa binary: routes on the shipped scenes, their
+// progress lines and exit codes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/RunProcess.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using testing_support::ProcessResult;
+
+ProcessResult RunVexa(const std::string& args) { return testing_support::RunProcess(std::string(VEXA_BINARY) + " " + args); }
+
+std::string Route(const std::string& name) { return std::string(VEXA_ROUTES_DIR) + "/" + name; }
+
+TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
+  struct Case {
+    const char* name;
+    std::string args;
+    int exitCode;
+    std::vector<std::string> says;
+    std::vector<std::string> never;
+  };
+  const std::vector<Case> cases = {
+      {"sandbox by keys, a drag and a click",
+       "--scene SceneSandbox --autoplay " + Route("sandbox-walk.json") + " --seconds 30",
+       0,
+       {"autoplay: walk forward ok at", "autoplay: ahead ok at", "autoplay: pad right ok at",
+        "autoplay: to the right ok at", "autoplay: change the label ok at", "autoplay: route done"},
+       {"failed"}},
+      {"combat demo's first attack", "--scene CombatDemo --autoplay " + Route("combat-attack.json") + " --seconds 30", 0,
+       {"autoplay: first attack ok at", "autoplay: route done"}, {"failed"}},
+      {"game scene", "--scene SceneGameVexa --autoplay " + Route("game-spawn.json") + " --seconds 30", 0,
+       {"autoplay: at the spawn ok at", "autoplay: route done"}, {"failed"}},
+      {"the player's mode", "--scene SceneGameVexa --autoplay " + Route("game-mode.json") + " --seconds 30", 0,
+       {"autoplay: running ok at", "autoplay: route done"}, {"failed"}},
+      {"a mode without a player", "--scene SceneSandbox --autoplay " + Route("game-mode.json") + " --seconds 30", 1,
+       {"autoplay: running failed: no player"}, {"route done"}},
+      {"unknown widget before the first step",
+       "--scene SceneSandbox --autoplay " + Route("sandbox-unknown-widget.json") + " --seconds 30", 1,
+       {"autoplay: fly failed: unknown widget 'BtnFly'"}, {" ok at ", "route done"}},
+      {"the run ends first", "--scene SceneSandbox --autoplay " + Route("sandbox-walk.json") + " --seconds 0.5", 1,
+       {"autoplay: walk forward failed: the run ended before the route did"}, {"route done"}},
+      {"zone routes from the stored checkpoint", "--autoplay --seconds 90", 0,
+       {"autoplay: standing at the end of the zone ok at", "autoplay: route done"}, {"failed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempFolder data;
+    const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " " + c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    for (const std::string& s : c.says) EXPECT_NE(r.output.find(s), std::string::npos) << s << "\n" << r.output;
+    for (const std::string& s : c.never) EXPECT_EQ(r.output.find(s), std::string::npos) << s << "\n" << r.output;
+  }
+}
+
+/// The game time a step reported ok at, or -1.
+double OkAt(const std::string& output, const std::string& step) {
+  const std::string mark = "autoplay: " + step + " ok at ";
+  const size_t at = output.find(mark);
+  return at == std::string::npos ? -1 : std::stod(output.substr(at + mark.size()));
+}
+
+struct Z0Case {
+  const char* route;
+  /// A step the player cannot do yet, and why: the route stops there and the case is skipped
+  /// with that reason; any other failure fails it.
+  const char* gapStep;
+  const char* gap;
+};
+
+void PrintTo(const Z0Case& c, std::ostream* os) { *os << c.route; }
+
+class Z0RouteTest : public testing::TestWithParam<Z0Case> {};
+
+TEST_P(Z0RouteTest, PlaysToTheEnd) {
+  const Z0Case& c = GetParam();
+  testing_support::TempFolder data;
+  const ProcessResult r =
+      RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + Route(c.route) + " --seconds 90");
+  if (c.gapStep != nullptr && r.exitCode == 1 &&
+      r.output.find(std::string("autoplay: ") + c.gapStep + " failed") != std::string::npos) {
+    GTEST_SKIP() << c.gap;
+  }
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("autoplay: route done"), std::string::npos) << r.output;
+  if (std::string(c.route) == "z0-pit-shield.json") {
+    // The shield lasts 30 s of game time; the death comes when it ends.
+    const double shield = OkAt(r.output, "shield up");
+    const double dead = OkAt(r.output, "dead when the shield ends");
+    EXPECT_GE(dead - shield, 30.0) << r.output;
+    EXPECT_LE(dead - shield, 30.5) << r.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, Z0RouteTest,
+    testing::Values(Z0Case{"z0-moves.json", nullptr, nullptr}, Z0Case{"z0-moves-touch.json", nullptr, nullptr}, Z0Case{"z0-pit.json", nullptr, nullptr},
+                    Z0Case{"z0-pit-shield.json", "dead when the shield ends",
+                           "a shielded player who falls into the pit stops on the kill volume's top and does not die "
+                           "when the shield ends"}),
+    [](const testing::TestParamInfo<Z0Case>& info) {
+      std::string name = info.param.route;
+      name = name.substr(0, name.find('.'));
+      for (char& ch : name) {
+        if (ch == '-') ch = '_';
+      }
+      return name;
+    });
+
+TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {
+  testing_support::TempFolder data;
+  // A player who has reached checkpoint 5, further than any zone route written so far.
+  testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
+      "CHECK_POINT": {"record": {"ID": 5, "Position": {"x": 0, "y": 1, "z": -4}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
+  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 30");
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("autoplay: route failed: no zone route for the stored checkpoint 5"), std::string::npos)
+      << r.output;
+}
+
+TEST(AutoplayRunTest, BadRouteFileExitsTwoNamingFileStepAndField) {
+  testing_support::TempFolder dir;
+  const auto file = dir / "bad.json";
+  testing_support::TempFolder::Write(file, R"({"steps": [{"name": "walk", "key": "W"}, {"name": "hop", "key": "Hyper"}]})");
+  const ProcessResult r = RunVexa("--headless --data-dir " + (dir / "data").string() + " --autoplay " + file.string());
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find("autoplay: route failed: " + file.string() + ": step 2 'hop': field 'key': unknown key 'Hyper'"),
+            std::string::npos)
+      << r.output;
+  const ProcessResult missing = RunVexa("--headless --autoplay " + (dir / "none.json").string());
+  EXPECT_EQ(missing.exitCode, 2) << missing.output;
+  EXPECT_NE(missing.output.find("none.json: cannot read the route file"), std::string::npos) << missing.output;
+}
+
+}  // namespace

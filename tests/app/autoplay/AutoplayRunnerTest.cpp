@@ -1,0 +1,251 @@
+// The runner in-process on the sandbox scene: keys, drags and clicks reach the scene through the
+// engine's input, conditions are met or time out, and unplayable routes fail before they start.
+#include <gtest/gtest.h>
+
+#include "app/autoplay/AutoplayRunner.h"
+#include "engine/core/ComponentRegistry.h"
+#include "framework/core/ManagerEvent.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+#include "tests/app/SandboxFixture.h"
+
+using namespace vexa::autoplay;
+
+namespace {
+
+struct Played {
+  std::vector<std::string> lines;
+  AutoplayRunner::State state = AutoplayRunner::State::Idle;
+  bool quitAsked = false;
+  bool Has(const std::string& text) const {
+    for (const std::string& l : lines) {
+      if (l.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::string All() const {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+  }
+};
+
+Route Parse(const std::string& text) {
+  RouteResult r = ReadRoute(text, "test.json");
+  EXPECT_TRUE(r.route) << r.error;
+  return r.route ? *r.route : Route{};
+}
+
+/// Plays `route` on the sandbox, frame by frame, until it ends or `frames` pass; `each` runs
+/// before every frame.
+Played Play(sandbox_test::Sandbox& box, const std::string& route, AutoplayProbes probes = {}, int frames = 1200,
+            const std::function<void()>& each = {}) {
+  Played p;
+  auto& runner = box.world->GetSystem<AutoplayRunner>();
+  runner.Play({Parse(route)}, std::move(probes), [&p](const std::string& line) { p.lines.push_back(line); });
+  for (int i = 0; i < frames && !runner.Finished(); ++i) {
+    if (each) each();
+    box.Step();
+  }
+  p.state = runner.GetState();
+  p.quitAsked = box.world->QuitRequested();
+  return p;
+}
+
+TEST(AutoplayRunnerTest, HeldKeyMovesTheCapsuleForItsHoldAndTheBoxSeesIt) {
+  sandbox_test::Sandbox box(false);
+  const Played p = Play(box, R"({"steps": [
+      {"name": "walk", "key": "W", "hold": 1.0},
+      {"name": "arrived", "wait": 0, "until": {"inBox": {"min": [-0.5, 0, 2.8], "max": [0.5, 2, 3.2]}}, "timeout": 1}]})");
+  EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
+  EXPECT_TRUE(p.Has("autoplay: walk ok at ")) << p.All();
+  EXPECT_TRUE(p.Has("autoplay: arrived ok at ")) << p.All();
+  ASSERT_FALSE(p.lines.empty());
+  EXPECT_EQ(p.lines.back(), "autoplay: route done");
+  EXPECT_TRUE(p.quitAsked);
+  // 3 m/s for one second of game time, give or take the frame the key went up in.
+  EXPECT_NEAR(box.world->FindNode("Player")->Position().z, 3.0f, 0.06f);
+}
+
+TEST(AutoplayRunnerTest, WidgetDragAndClickGoThroughThePointerPath) {
+  sandbox_test::Sandbox box(false);
+  const Played p = Play(box, R"({"steps": [
+      {"name": "pad right", "drag": "DragPad", "by": [120, 0], "hold": 0.5},
+      {"name": "moved", "wait": 0, "until": {"inBox": {"min": [0.3, 0, -0.2], "max": [5, 2, 0.2]}}, "timeout": 1},
+      {"name": "press", "click": "btnChange"},
+      {"name": "settle", "wait": 0.2}]})");
+  EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
+  auto* demo = box.world->FindComponents<vexa::SandboxDemo>().front();
+  EXPECT_EQ(demo->Clicks(), 1);
+}
+
+TEST(AutoplayRunnerTest, EventConditionCountsOnlyRaisesSinceTheStepStarted) {
+  const std::string route = R"({"steps": [
+      {"name": "first", "wait": 0.5},
+      {"name": "stop heard", "wait": 0, "until": {"event": "EVENT_STOP"}, "timeout": 1}]})";
+  {
+    sandbox_test::Sandbox box(false);
+    int frame = 0;
+    // Raised during the first step only: the second step must not take it.
+    const Played p = Play(box, route, {}, 600, [&] {
+      if (++frame == 5) Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_STOP);
+    });
+    EXPECT_EQ(p.state, AutoplayRunner::State::Failed) << p.All();
+    EXPECT_TRUE(p.Has("autoplay: stop heard failed: timed out after 1 s waiting for event EVENT_STOP")) << p.All();
+  }
+  {
+    sandbox_test::Sandbox box(false);
+    int frame = 0;
+    const Played p = Play(box, route, {}, 600, [&] {
+      if (++frame == 60) Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_STOP);
+    });
+    EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
+  }
+}
+
+TEST(AutoplayRunnerTest, MouseStepsArriveAsTheWindowReportsTheMouse) {
+  const std::string route = R"({"steps": [
+      {"name": "look", "mouse": {"move": [120, -30]}},
+      {"name": "right hand", "mouse": {"click": "right"}},
+      {"name": "left hand", "mouse": {"click": "left"}}]})";
+  for (const bool captured : {true, false}) {
+    SCOPED_TRACE(captured ? "captured" : "free");
+    sandbox_test::Sandbox box(false);
+    engine::Input& input = engine::Input::Of(*box.world);
+    input.SetMouseCaptured(captured);
+    const engine::Vec2 start = input.MousePosition();
+    engine::Vec2 motion{0};
+    bool right = false;
+    bool leftButton = false;
+    bool touch = false;
+    const Played p = Play(box, route, {}, 60, [&] {
+      motion += input.MouseMotion();
+      right = right || input.GetMouseButtonDown(engine::MouseButton::Right);
+      leftButton = leftButton || input.GetMouseButtonDown(engine::MouseButton::Left);
+      touch = touch || input.FindTouch(0) != nullptr;
+    });
+    EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
+    EXPECT_TRUE(right) << "the right button is a button either way";
+    if (captured) {
+      EXPECT_EQ(motion, engine::Vec2(120, -30));
+      EXPECT_TRUE(leftButton);
+      EXPECT_FALSE(touch);
+    } else {
+      EXPECT_EQ(input.MousePosition(), start + engine::Vec2(120, -30));
+      EXPECT_FALSE(leftButton);
+      EXPECT_TRUE(touch) << "a free left button is touch 0";
+    }
+  }
+}
+
+TEST(AutoplayRunnerTest, ModeConditionReadsTheProbe) {
+  sandbox_test::Sandbox box(false);
+  int frame = 0;
+  AutoplayProbes probes;
+  probes.mode = [&frame] { return std::string(frame > 30 ? "CLIMB_LADDER" : "RUN"); };
+  const Played p = Play(box, R"({"steps": [{"name": "on the ladder", "wait": 0, "until": {"mode": "CLIMB_LADDER"}}]})",
+                        std::move(probes), 600, [&] { ++frame; });
+  EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
+  EXPECT_GT(frame, 30);
+}
+
+TEST(AutoplayRunnerTest, FailuresNameTheStepAndWhatWentWrong) {
+  struct Case {
+    const char* name;
+    std::string route;
+    std::string says;
+    /// Fails before the first step runs: no step reports ok and the capsule stays put.
+    bool beforeStart;
+    std::function<void(sandbox_test::Sandbox&)> setup = {};
+  };
+  // A full-screen panel on top of every sandbox widget, as a popup would be.
+  const auto cover = [](sandbox_test::Sandbox& box) {
+    engine::Node* panel = box.world->CreateNode("Cover", box.world->FindNode("Canvas"));
+    auto* rect = panel->AddComponent<engine::UiRect>();
+    rect->anchorMin = engine::Vec2(0);
+    rect->anchorMax = engine::Vec2(1);
+    rect->sizeDelta = engine::Vec2(0);
+    panel->AddComponent<engine::Image>();
+  };
+  const std::vector<Case> cases = {
+      {"unknown widget",
+       R"({"steps": [{"name": "walk", "key": "W", "hold": 0.5}, {"name": "fly", "click": "BtnFly"}]})",
+       "autoplay: fly failed: unknown widget 'BtnFly'", true},
+      {"a node that is no widget", R"({"steps": [{"name": "poke", "click": "RedBox"}]})",
+       "autoplay: poke failed: unknown widget 'RedBox'", true},
+      {"mode without a player", R"({"steps": [{"name": "climbing", "wait": 0, "until": {"mode": "CLIMB"}}]})",
+       "autoplay: climbing failed: no player", false},
+      {"box not reached",
+       R"({"steps": [{"name": "far", "wait": 0, "until": {"inBox": {"min": [10, 0, 10], "max": [11, 2, 11]}}, "timeout": 0.5}]})",
+       "autoplay: far failed: timed out after 0.5 s waiting for the player inside (10.00, 0.00, 10.00) to (11.00, 2.00, "
+       "11.00) (player at (0.00, 1.00, 0.00))",
+       false},
+      {"covered widget", R"({"steps": [{"name": "press", "click": "btnChange"}]})",
+       "autoplay: press failed: widget 'btnChange' is covered at", false, cover},
+      {"hidden widget", R"({"steps": [{"name": "press", "click": "btnChange"}]})",
+       "autoplay: press failed: widget 'btnChange' is not shown", false,
+       [](sandbox_test::Sandbox& box) { box.world->FindNode("btnChange")->SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sandbox_test::Sandbox box(false);
+    if (c.setup) c.setup(box);
+    const Played p = Play(box, c.route);
+    EXPECT_EQ(p.state, AutoplayRunner::State::Failed) << p.All();
+    EXPECT_TRUE(p.Has(c.says)) << p.All();
+    EXPECT_TRUE(p.quitAsked);
+    if (c.setup) {
+      EXPECT_EQ(box.world->FindComponents<vexa::SandboxDemo>().front()->Clicks(), 0);
+    }
+    if (c.beforeStart) {
+      EXPECT_FALSE(p.Has(" ok at ")) << p.All();
+      EXPECT_EQ(box.world->FindNode("Player")->Position(), engine::Vec3(0, 1, 0));
+    }
+  }
+}
+
+/// Stands for a development aid such as the cheat panel.
+class TestDevPanel : public engine::Component {};
+
+TEST(AutoplayRunnerTest, ZoneRouteMayNotTouchADevelopmentPanel) {
+  if (engine::ComponentRegistry::Global().Find("TestDevPanel") == nullptr) {
+    engine::ComponentRegistry::Global().Register<TestDevPanel>("TestDevPanel");
+  }
+  for (const bool zone : {true, false}) {
+    SCOPED_TRACE(zone ? "zone route" : "test route");
+    sandbox_test::Sandbox box(false);
+    box.world->FindNode("Safe")->AddComponent<TestDevPanel>();
+    auto& runner = box.world->GetSystem<AutoplayRunner>();
+    runner.developmentPanels = {"TestDevPanel"};
+    Route route = Parse(R"({"steps": [{"name": "press", "click": "btnChange"}]})");
+    route.zone = zone;
+    std::vector<std::string> lines;
+    runner.Play({route}, {}, [&](const std::string& l) { lines.push_back(l); });
+    box.Step(10);
+    ASSERT_FALSE(lines.empty());
+    if (zone) {
+      EXPECT_EQ(runner.GetState(), AutoplayRunner::State::Failed);
+      EXPECT_NE(lines.back().find("autoplay: press failed: 'btnChange' is on a development panel"), std::string::npos)
+          << lines.back();
+      EXPECT_EQ(box.world->FindComponents<vexa::SandboxDemo>().front()->Clicks(), 0);
+    } else {
+      EXPECT_EQ(lines.back(), "autoplay: route done");
+      EXPECT_EQ(box.world->FindComponents<vexa::SandboxDemo>().front()->Clicks(), 1);
+    }
+  }
+}
+
+TEST(AutoplayRunnerTest, AnUnfinishedRouteFailsAtTheStepThatRan) {
+  sandbox_test::Sandbox box(false);
+  auto& runner = box.world->GetSystem<AutoplayRunner>();
+  std::vector<std::string> lines;
+  runner.Play({Parse(R"({"steps": [{"name": "long walk", "key": "W", "hold": 30}]})")}, {},
+              [&](const std::string& l) { lines.push_back(l); });
+  box.Step(10);
+  runner.StopUnfinished("the run ended before the route did");
+  EXPECT_EQ(runner.GetState(), AutoplayRunner::State::Failed);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "autoplay: long walk failed: the run ended before the route did");
+}
+
+}  // namespace

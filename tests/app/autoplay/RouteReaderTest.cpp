@@ -1,0 +1,146 @@
+// Route files: the accepted form, every refused one (one message naming file, step and field),
+// and the zone routes' rules.
+#include <gtest/gtest.h>
+
+#include "app/autoplay/Route.h"
+#include "engine/core/Content.h"
+#include "tests/support/TempFolder.h"
+
+using namespace vexa::autoplay;
+
+namespace {
+
+TEST(RouteReaderTest, ReadsEveryStepKindAndCondition) {
+  const RouteResult r = ReadRoute(R"({
+    "name": "all",
+    "steps": [
+      { "name": "walk", "key": "W", "hold": 1.5 },
+      { "keyDown": "Space", "until": { "mode": "CLIMB_LADDER" }, "timeout": 5 },
+      { "name": "up", "keyUp": "Space" },
+      { "name": "look", "mouse": { "move": [120, -4] } },
+      { "name": "hand", "mouse": { "click": "left" } },
+      { "name": "press", "mouse": { "down": "left" } },
+      { "name": "fly", "click": "BtnFly" },
+      { "name": "stick", "drag": "ControllerMove", "by": [0, 100], "hold": 2 },
+      { "name": "top", "wait": 0, "until": { "inBox": { "min": [-2, 3, 0], "max": [2, 6, 4] } }, "timeout": 8 },
+      { "name": "dead", "wait": 1, "until": { "event": "EVENT_END_GAME" } }
+    ]})",
+                                  "all.json");
+  ASSERT_TRUE(r.route) << r.error;
+  const Route& route = *r.route;
+  EXPECT_EQ(route.name, "all");
+  ASSERT_EQ(route.steps.size(), 10u);
+  EXPECT_EQ(route.steps[0].kind, StepKind::Key);
+  EXPECT_EQ(route.steps[0].key, engine::Key::W);
+  EXPECT_DOUBLE_EQ(route.steps[0].hold, 1.5);
+  EXPECT_EQ(route.steps[1].name, "step 2");
+  EXPECT_EQ(route.steps[1].until.kind, Condition::Kind::Mode);
+  EXPECT_EQ(route.steps[1].until.mode, "CLIMB_LADDER");
+  EXPECT_DOUBLE_EQ(route.steps[1].timeout, 5);
+  EXPECT_EQ(route.steps[2].key, engine::Key::Space);
+  EXPECT_EQ(route.steps[3].mouse, MouseAction::Move);
+  EXPECT_EQ(route.steps[3].move, engine::Vec2(120, -4));
+  EXPECT_EQ(route.steps[4].mouse, MouseAction::Click);
+  EXPECT_EQ(route.steps[5].mouse, MouseAction::Down);
+  EXPECT_EQ(route.steps[6].widget, "BtnFly");
+  EXPECT_EQ(route.steps[7].by, engine::Vec2(0, 100));
+  EXPECT_DOUBLE_EQ(route.steps[7].hold, 2);
+  EXPECT_EQ(route.steps[8].until.min, engine::Vec3(-2, 3, 0));
+  EXPECT_EQ(route.steps[8].until.max, engine::Vec3(2, 6, 4));
+  EXPECT_EQ(route.steps[9].until.event, Lumo::EventCMD::EVENT_END_GAME);
+  EXPECT_DOUBLE_EQ(route.steps[9].timeout, 10) << "the default timeout";
+}
+
+TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
+  struct Case {
+    const char* name;
+    const char* text;
+    /// Parts the one error line must hold, besides the file name.
+    std::vector<std::string> says;
+  };
+  const std::vector<Case> cases = {
+      {"broken JSON", R"({"steps": [)", {"not valid JSON"}},
+      {"not an object", R"([1, 2])", {"expected an object"}},
+      {"no steps", R"({"name": "x"})", {"field 'steps'"}},
+      {"empty steps", R"({"steps": []})", {"field 'steps'"}},
+      {"unknown top field", R"({"steps": [{"wait": 1}], "speed": 3})", {"field 'speed'"}},
+      {"step not an object", R"({"steps": [3]})", {"step 1", "expected an object"}},
+      {"unknown step kind", R"({"steps": [{"wait": 0}, {"name": "hop", "teleport": [0, 0, 0]}]})",
+       {"step 2 'hop'", "field 'teleport'", "unknown field"}},
+      {"no action", R"({"steps": [{"name": "idle"}]})", {"step 1 'idle'", "no action"}},
+      {"two actions", R"({"steps": [{"name": "both", "key": "W", "wait": 1}]})", {"step 1 'both'", "one action"}},
+      {"unknown key", R"({"steps": [{"name": "k", "key": "Hyper"}]})", {"field 'key'", "unknown key 'Hyper'"}},
+      {"key not a string", R"({"steps": [{"name": "k", "keyDown": 7}]})", {"field 'keyDown'"}},
+      {"unknown mode", R"({"steps": [{"name": "m", "wait": 0, "until": {"mode": "FLY"}}]})",
+       {"field 'until.mode'", "unknown mode 'FLY'", "CLIMB_LADDER"}},
+      {"unknown event", R"({"steps": [{"name": "e", "wait": 0, "until": {"event": "EVENT_PARTY"}}]})",
+       {"field 'until.event'", "unknown event 'EVENT_PARTY'"}},
+      {"unknown condition", R"({"steps": [{"name": "c", "wait": 0, "until": {"health": 3}}]})", {"field 'until.health'"}},
+      {"two conditions", R"({"steps": [{"name": "c", "wait": 0, "until": {"mode": "RUN", "event": "EVENT_STOP"}}]})",
+       {"field 'until'"}},
+      {"box short", R"({"steps": [{"name": "b", "wait": 0, "until": {"inBox": {"min": [0, 0], "max": [1, 1, 1]}}}]})",
+       {"field 'until.inBox.min'", "3 numbers"}},
+      {"box inside out", R"({"steps": [{"name": "b", "wait": 0, "until": {"inBox": {"min": [0, 5, 0], "max": [1, 1, 1]}}}]})",
+       {"field 'until.inBox'", "min is above max"}},
+      {"box beyond any coordinate",
+       R"({"steps": [{"name": "b", "wait": 0, "until": {"inBox": {"min": [0, 0, 0], "max": [1e300, 1, 1]}}}]})",
+       {"field 'until.inBox.max'"}},
+      {"negative hold", R"({"steps": [{"name": "h", "key": "W", "hold": -1}]})", {"field 'hold'"}},
+      {"hold on a click", R"({"steps": [{"name": "h", "click": "BtnFly", "hold": 1}]})", {"field 'hold'"}},
+      {"zero timeout", R"({"steps": [{"name": "t", "wait": 0, "until": {"mode": "RUN"}, "timeout": 0}]})",
+       {"field 'timeout'", "above 0"}},
+      {"timeout without until", R"({"steps": [{"name": "t", "wait": 0, "timeout": 3}]})", {"field 'timeout'"}},
+      {"wait not a number", R"({"steps": [{"name": "w", "wait": "long"}]})", {"field 'wait'"}},
+      {"drag without by", R"({"steps": [{"name": "d", "drag": "ControllerMove"}]})", {"field 'by'"}},
+      {"by on a key", R"({"steps": [{"name": "d", "key": "W", "by": [1, 1]}]})", {"field 'by'"}},
+      {"empty widget", R"({"steps": [{"name": "c", "click": ""}]})", {"field 'click'"}},
+      {"unknown mouse action", R"({"steps": [{"name": "m", "mouse": {"wheel": 3}}]})", {"field 'mouse.wheel'"}},
+      {"unknown button", R"({"steps": [{"name": "m", "mouse": {"click": "middle"}}]})", {"field 'mouse.click'"}},
+      {"empty step name", R"({"steps": [{"name": "", "wait": 1}]})", {"step 1", "field 'name'"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RouteResult r = ReadRoute(c.text, "routes/bad.json");
+    EXPECT_FALSE(r.route);
+    EXPECT_EQ(r.error.rfind("routes/bad.json: ", 0), 0u) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    for (const std::string& part : c.says) EXPECT_NE(r.error.find(part), std::string::npos) << part << " in: " << r.error;
+  }
+}
+
+TEST(RouteReaderTest, ZoneRoutesAreRefusedWhenTheyUseTheConsoleAndFoundFromTheCheckpointOn) {
+  testing_support::TempFolder content;
+  const auto previous = engine::ContentDir();
+  engine::SetContentDir(content.path);
+  std::filesystem::create_directories(content / "routes");
+  const std::string console = R"({"steps": [{"name": "console", "key": "Backquote"}]})";
+  testing_support::TempFolder::Write(content / "routes" / "z4.json", console);
+  testing_support::TempFolder::Write(content / "routes" / "z1.json", R"({"name": "z1", "steps": [{"wait": 1}]})");
+  testing_support::TempFolder::Write(content / "routes" / "z2.json", R"({"name": "z2", "steps": [{"wait": 1}]})");
+  testing_support::TempFolder::Write(content / "elsewhere.json", console);
+
+  const RouteResult zone = LoadRouteFile(content / "routes" / "z4.json");
+  EXPECT_FALSE(zone.route);
+  EXPECT_NE(zone.error.find("z4.json: step 1 'console': field 'key'"), std::string::npos) << zone.error;
+  EXPECT_NE(zone.error.find("debug console"), std::string::npos) << zone.error;
+  const RouteResult test = LoadRouteFile(content / "elsewhere.json");
+  ASSERT_TRUE(test.route) << "a route outside the zone routes may use the console: " << test.error;
+  EXPECT_FALSE(test.route->zone);
+
+  std::vector<Route> routes;
+  std::string error;
+  ASSERT_TRUE(LoadZoneRoutes(1, routes, error)) << error;
+  ASSERT_EQ(routes.size(), 2u) << "z1 and z2; z3 is missing, so z4 is not reached";
+  EXPECT_EQ(routes[0].name, "z1");
+  EXPECT_EQ(routes[1].name, "z2");
+  EXPECT_TRUE(routes[0].zone);
+  routes.clear();
+  EXPECT_FALSE(LoadZoneRoutes(3, routes, error));
+  EXPECT_NE(error.find("checkpoint 3"), std::string::npos) << error;
+  EXPECT_FALSE(LoadZoneRoutes(4, routes, error));
+  EXPECT_NE(error.find("debug console"), std::string::npos) << error;
+  EXPECT_FALSE(LoadRouteFile(content / "missing.json").route);
+  engine::SetContentDir(previous);
+}
+
+}  // namespace
