@@ -1,4 +1,4 @@
-// The game scene as the level builds on it: the floor the player starts on, and the notice that
+// The game scene as the level builds on it: the ground the player starts on, and the notice that
 // the level is being built.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(GameSceneTest, FloorIsGroundWithItsTopAtZeroUnderTheFirstZoneAndTheNoticeSaysTheLevelIsBeingBuilt) {
+TEST(GameSceneTest, TheStartStandsOnGroundWithItsTopAtOneAndTheNoticeSaysTheLevelIsBeingBuilt) {
   vexa::RegisterAppComponents();
   testing_support::HeadlessWorld world;
   std::string error;
@@ -19,16 +19,16 @@ TEST(GameSceneTest, FloorIsGroundWithItsTopAtZeroUnderTheFirstZoneAndTheNoticeSa
   ASSERT_NE(scene, nullptr) << error;
   world->ReplaceActiveScene(std::move(scene));
 
-  engine::Node* floor = world->FindNode("Floor");
+  engine::Node* floor = world->FindNode("GroundMain");
   ASSERT_NE(floor, nullptr);
   EXPECT_EQ(floor->Layer(), engine::LayerTable::Global().IndexOf("Ground"));
   auto* box = floor->GetComponent<engine::BoxCollider>();
   ASSERT_NE(box, nullptr);
   const engine::Vec3 centre = floor->Position() + box->center;
-  EXPECT_NEAR(centre.y + box->size.y / 2, 0.0f, 1e-4f);
+  EXPECT_NEAR(centre.y + box->size.y / 2, 1.0f, 1e-4f);
   EXPECT_LE(centre.z - box->size.z / 2, -10.0f);
   EXPECT_GE(centre.z + box->size.z / 2, 15.0f);
-  // The player's start, (0, 1, -4), stands over it.
+  // The player's start, (0, 1, -4), stands on it.
   EXPECT_LE(centre.x - box->size.x / 2, 0.0f);
   EXPECT_GE(centre.x + box->size.x / 2, 0.0f);
 

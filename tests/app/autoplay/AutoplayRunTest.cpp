@@ -12,9 +12,18 @@ namespace {
 
 using testing_support::ProcessResult;
 
-ProcessResult RunVexa(const std::string& args) { return testing_support::RunProcess(std::string(VEXA_BINARY) + " " + args); }
+// Appended in place: g++ 12 reports a false -Warray-bounds for a chain of operator+ on a literal.
+ProcessResult RunVexa(const std::string& args) {
+  std::string command = VEXA_BINARY;
+  command.append(" ").append(args);
+  return testing_support::RunProcess(command);
+}
 
-std::string Route(const std::string& name) { return std::string(VEXA_ROUTES_DIR) + "/" + name; }
+std::string Route(const std::string& name) {
+  std::string path = VEXA_ROUTES_DIR;
+  path.append("/").append(name);
+  return path;
+}
 
 TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
   struct Case {
@@ -66,10 +75,6 @@ double OkAt(const std::string& output, const std::string& step) {
 
 struct Z0Case {
   const char* route;
-  /// A step the player cannot do yet, and why: the route stops there and the case is skipped
-  /// with that reason; any other failure fails it.
-  const char* gapStep;
-  const char* gap;
 };
 
 void PrintTo(const Z0Case& c, std::ostream* os) { *os << c.route; }
@@ -81,10 +86,6 @@ TEST_P(Z0RouteTest, PlaysToTheEnd) {
   testing_support::TempFolder data;
   const ProcessResult r =
       RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + Route(c.route) + " --seconds 90");
-  if (c.gapStep != nullptr && r.exitCode == 1 &&
-      r.output.find(std::string("autoplay: ") + c.gapStep + " failed") != std::string::npos) {
-    GTEST_SKIP() << c.gap;
-  }
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("autoplay: route done"), std::string::npos) << r.output;
   if (std::string(c.route) == "z0-pit-shield.json") {
@@ -98,10 +99,8 @@ TEST_P(Z0RouteTest, PlaysToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, Z0RouteTest,
-    testing::Values(Z0Case{"z0-moves.json", nullptr, nullptr}, Z0Case{"z0-moves-touch.json", nullptr, nullptr}, Z0Case{"z0-pit.json", nullptr, nullptr},
-                    Z0Case{"z0-pit-shield.json", "dead when the shield ends",
-                           "a shielded player who falls into the pit stops on the kill volume's top and does not die "
-                           "when the shield ends"}),
+    testing::Values(Z0Case{"z0-moves.json"}, Z0Case{"z0-moves-touch.json"}, Z0Case{"z0-pit.json"},
+                    Z0Case{"z0-pit-shield.json"}),
     [](const testing::TestParamInfo<Z0Case>& info) {
       std::string name = info.param.route;
       name = name.substr(0, name.find('.'));
