@@ -11,7 +11,7 @@ namespace vexa_fuzz {
 const std::vector<FuzzEntry>& Entries() {
   static const std::vector<FuzzEntry> all = [] {
     std::vector<FuzzEntry> list;
-    for (auto part : {EngineEntries(), FrameworkEntries(), NorvoEntries()}) list.insert(list.end(), part.begin(), part.end());
+    for (auto part : {EngineEntries(), FrameworkEntries(), NorvoEntries(), GameEntries()}) list.insert(list.end(), part.begin(), part.end());
     return list;
   }();
   return all;

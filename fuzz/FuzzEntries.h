@@ -37,5 +37,6 @@ void Expect(bool ok, const std::string& what);
 std::vector<FuzzEntry> EngineEntries();
 std::vector<FuzzEntry> FrameworkEntries();
 std::vector<FuzzEntry> NorvoEntries();
+std::vector<FuzzEntry> GameEntries();
 
 }  // namespace vexa_fuzz

@@ -221,11 +221,9 @@ std::string Where(const std::string& file, size_t index, const std::string& step
 
 RouteResult ReadRoute(std::string_view bytes, const std::string& fileName) {
   RouteResult result;
-  const Json doc = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-  if (doc.is_discarded()) {
-    result.error = fileName + ": not valid JSON";
-    return result;
-  }
+  // The content's one JSON reader: its nesting bound, and broken text named by line and column.
+  Json doc;
+  if (!engine::ParseJsonText(std::string(bytes), fileName, doc, result.error)) return result;
   if (!doc.is_object()) {
     result.error = fileName + ": expected an object with \"steps\"";
     return result;

@@ -54,12 +54,13 @@ TEST(RouteReaderTest, ReadsEveryStepKindAndCondition) {
 TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
     /// Parts the one error line must hold, besides the file name.
     std::vector<std::string> says;
   };
   const std::vector<Case> cases = {
-      {"broken JSON", R"({"steps": [)", {"not valid JSON"}},
+      {"broken JSON", R"({"steps": [)", {"broken JSON at line 1, column"}},
+      {"nested past the bound", std::string(200, '[') + std::string(200, ']'), {"nested deeper than"}},
       {"not an object", R"([1, 2])", {"expected an object"}},
       {"no steps", R"({"name": "x"})", {"field 'steps'"}},
       {"empty steps", R"({"steps": []})", {"field 'steps'"}},
