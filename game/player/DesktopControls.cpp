@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
-#include "engine/ui/ConsoleOverlay.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/core/ManagerGame.h"
@@ -14,12 +14,8 @@
 namespace Lumo {
 
 bool KeyboardFree(engine::World& world) {
-  // The open console types with the keys.
-  if (auto* console = dynamic_cast<engine::ConsoleOverlay*>(&world.Console()); console != nullptr && console->IsStarted() && console->Visible()) {
-    return false;
-  }
-  engine::UiSystem* ui = world.FindSystem<engine::UiSystem>();
-  return ui == nullptr || ui->FocusedInput() == nullptr;
+  // The open console or a focused text field holds the keyboard (the input asks at each frame).
+  return !engine::Input::Of(world).KeyboardHeld();
 }
 
 bool WidgetReachable(engine::World& world, const engine::Component* widget) {
