@@ -88,7 +88,14 @@ TEST_P(Z0RouteTest, PlaysToTheEnd) {
       RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + Route(c.route) + " --seconds 90");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("autoplay: route done"), std::string::npos) << r.output;
-  if (std::string(c.route) == "z0-pit-shield.json") {
+  const std::string route = c.route;
+  if (route == "z0-moves.json" || route == "z0-moves-touch.json") {
+    // Taken off standing on the ledge, not in the middle of a pull-up, the lift lasts its 0.6 s.
+    const double takeOff = OkAt(r.output, "take-off done") - OkAt(r.output, "free jetpack");
+    EXPECT_GE(takeOff, 0.55) << r.output;
+    EXPECT_LE(takeOff, 0.7) << r.output;
+  }
+  if (route == "z0-pit-shield.json") {
     // The shield lasts 30 s of game time; the death comes when it ends.
     const double shield = OkAt(r.output, "shield up");
     const double dead = OkAt(r.output, "dead when the shield ends");
