@@ -1,6 +1,10 @@
 // A route for the scripted player: steps of input (keys, mouse, widget clicks and drags, fingers
 // kept on widgets across later steps, waits), each optionally waiting for a condition, read from a
-// JSON file.
+// JSON file. Two thumbs, the stick held while the other presses jump:
+//
+//   {"name": "stick up", "press": "ControllerMove", "by": [0, 100], "until": {"inBox": ...}},
+//   {"name": "jump", "press": "BtnMain"}, {"wait": 0.2}, {"release": "BtnMain"},
+//   {"name": "on top", "wait": 0, "until": {"mode": "CLIMB"}}, {"release": "ControllerMove"}
 #pragma once
 
 #include <filesystem>
