@@ -1,5 +1,5 @@
 // Paints the interface's icons and tutorial pictures as PNG files: the jump, fly-up, fly-down
-// and jetpack buttons' icons, the tutorial's page arrows, its pointing hand, the two grab hands
+// and jetpack buttons' icons, a round button face to tint, the tutorial's page arrows, its pointing hand, the two grab hands
 // and its two pages.
 //
 //   vexa_icongen <output folder>
@@ -110,6 +110,7 @@ const std::vector<Icon>& Icons() {
          r.Fill(RoundBox({20, 18}, {34, 24}, 3), Hex("#E08A1E"));
          r.Fill(RoundBox({50, 18}, {64, 24}, 3), Hex("#E08A1E"));
        }},
+      {"round.png", 128, 128, [](Raster& r) { r.Fill(Circle({64, 64}, 62), kWhite); }},
       {"arrow_left.png", 64, 64, [](Raster& r) { r.FillOutlined(Stroke({{40, 12}, {20, 32}, {40, 52}}, 6), kWhite); }},
       {"arrow_right.png", 64, 64, [](Raster& r) { r.FillOutlined(Stroke({{24, 12}, {44, 32}, {24, 52}}, 6), kWhite); }},
       {"hand_point.png", 96, 96, [](Raster& r) { r.FillOutlined(PointingHand(), kWhite, 5); }},

@@ -41,7 +41,7 @@ TEST_F(HudTest, EveryPictureTheHudTheTutorialAndThePlayerNameLoads) {
   for (const char* wanted : {"ui/icons/jump.png", "ui/icons/fly_up.png", "ui/icons/fly_down.png", "ui/icons/jetpack.png",
                              "ui/icons/arrow_left.png", "ui/icons/arrow_right.png", "ui/icons/hand_point.png",
                              "ui/icons/hand_left.png", "ui/icons/hand_right.png", "ui/icons/tut_aim.png",
-                             "ui/icons/tut_grab.png"}) {
+                             "ui/icons/tut_grab.png", "ui/icons/round.png"}) {
     EXPECT_EQ(keys.count(wanted), 1u) << wanted << " is used";
   }
   for (const std::string& key : keys) {
