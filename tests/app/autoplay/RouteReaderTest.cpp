@@ -23,13 +23,14 @@ TEST(RouteReaderTest, ReadsEveryStepKindAndCondition) {
       { "name": "fly", "click": "BtnFly" },
       { "name": "stick", "drag": "ControllerMove", "by": [0, 100], "hold": 2 },
       { "name": "top", "wait": 0, "until": { "inBox": { "min": [-2, 3, 0], "max": [2, 6, 4] } }, "timeout": 8 },
-      { "name": "dead", "wait": 1, "until": { "event": "EVENT_END_GAME" } }
+      { "name": "dead", "wait": 1, "until": { "event": "EVENT_END_GAME" } },
+      { "name": "hit", "console": "ads rewarded noFill" }
     ]})",
                                   "all.json");
   ASSERT_TRUE(r.route) << r.error;
   const Route& route = *r.route;
   EXPECT_EQ(route.name, "all");
-  ASSERT_EQ(route.steps.size(), 10u);
+  ASSERT_EQ(route.steps.size(), 11u);
   EXPECT_EQ(route.steps[0].kind, StepKind::Key);
   EXPECT_EQ(route.steps[0].key, engine::Key::W);
   EXPECT_DOUBLE_EQ(route.steps[0].hold, 1.5);
@@ -49,6 +50,8 @@ TEST(RouteReaderTest, ReadsEveryStepKindAndCondition) {
   EXPECT_EQ(route.steps[8].until.max, engine::Vec3(2, 6, 4));
   EXPECT_EQ(route.steps[9].until.event, Lumo::EventCMD::EVENT_END_GAME);
   EXPECT_DOUBLE_EQ(route.steps[9].timeout, 10) << "the default timeout";
+  EXPECT_EQ(route.steps[10].kind, StepKind::Console);
+  EXPECT_EQ(route.steps[10].line, "ads rewarded noFill");
 }
 
 TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
@@ -98,6 +101,12 @@ TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
       {"unknown mouse action", R"({"steps": [{"name": "m", "mouse": {"wheel": 3}}]})", {"field 'mouse.wheel'"}},
       {"unknown button", R"({"steps": [{"name": "m", "mouse": {"click": "middle"}}]})", {"field 'mouse.click'"}},
       {"empty step name", R"({"steps": [{"name": "", "wait": 1}]})", {"step 1", "field 'name'"}},
+      {"console line not a string", R"({"steps": [{"name": "c", "console": ["hit"]}]})", {"field 'console'"}},
+      {"blank console line", R"({"steps": [{"name": "c", "console": "   "}]})", {"field 'console'", "command line"}},
+      {"console line of two lines", R"({"steps": [{"name": "c", "console": "hit\nclear"}]})", {"field 'console'", "one line"}},
+      {"console line with the console's key", R"({"steps": [{"name": "c", "console": "hit`"}]})", {"field 'console'"}},
+      {"console line too long", R"({"steps": [{"name": "c", "console": ")" + std::string(201, 'x') + R"("}]})",
+       {"field 'console'", "200"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -120,10 +129,14 @@ TEST(RouteReaderTest, ZoneRoutesAreRefusedWhenTheyUseTheConsoleAndFoundFromTheCh
   testing_support::TempFolder::Write(content / "routes" / "z2.json", R"({"name": "z2", "steps": [{"wait": 1}]})");
   testing_support::TempFolder::Write(content / "elsewhere.json", console);
 
+  testing_support::TempFolder::Write(content / "routes" / "z5.json", R"({"steps": [{"name": "typed", "console": "hit"}]})");
   const RouteResult zone = LoadRouteFile(content / "routes" / "z4.json");
   EXPECT_FALSE(zone.route);
   EXPECT_NE(zone.error.find("z4.json: step 1 'console': field 'key'"), std::string::npos) << zone.error;
   EXPECT_NE(zone.error.find("debug console"), std::string::npos) << zone.error;
+  const RouteResult typed = LoadRouteFile(content / "routes" / "z5.json");
+  EXPECT_FALSE(typed.route);
+  EXPECT_NE(typed.error.find("z5.json: step 1 'typed': field 'console'"), std::string::npos) << typed.error;
   const RouteResult test = LoadRouteFile(content / "elsewhere.json");
   ASSERT_TRUE(test.route) << "a route outside the zone routes may use the console: " << test.error;
   EXPECT_FALSE(test.route->zone);
