@@ -123,6 +123,9 @@ void LocalAdNetwork::ShowCountdown() {
 }
 
 void LocalAdNetwork::OnFrame(engine::World& w) {
+  // Reports run on the worker, alongside the frame; each has arrived by the end of the frame it
+  // was sent in, so a run that never waits (headless) cannot outpace them.
+  reports.WaitIdle();
   if (!showing) return;
   showing->elapsed += w.Time().unscaledDeltaTime;
   // A panel taken down from outside (the world tearing down) ends the ad as a close.

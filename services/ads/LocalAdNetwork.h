@@ -2,7 +2,8 @@
 // takes every pointer, freezes the game (time scale 0, the value it found put back when it
 // closes) and sends the engine's pause events; it counts down real seconds and has a close
 // button. The outcome of each request comes from a queue that tests and the console fill, else
-// from the settings. Its reports come from a worker thread, as a real SDK's do.
+// from the settings. Its reports come from a worker thread, as a real SDK's do, and each has
+// reached the listener by the end of the frame it was sent in.
 #pragma once
 
 #include <deque>
@@ -26,7 +27,7 @@ class LocalAdNetwork : public engine::System, public AdNetwork {
   explicit LocalAdNetwork(engine::World& world);
   ~LocalAdNetwork() override;
 
-  /// The countdown runs on real time, after the components' frame calls.
+  /// Waits for the reports sent so far to reach the listener; the countdown runs on real time.
   void OnFrame(engine::World& world) override;
 
   void Initialize(const std::string& sdkKey, std::shared_ptr<AdNetworkListener> listener) override;

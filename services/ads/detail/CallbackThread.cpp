@@ -16,6 +16,7 @@ CallbackThread::~CallbackThread() {
     calls.clear();
   }
   wake.notify_all();
+  idle.notify_all();
   worker.join();
 }
 
@@ -31,6 +32,11 @@ void CallbackThread::Post(std::function<void()> call) {
 size_t CallbackThread::Pending() const {
   std::lock_guard guard(lock);
   return calls.size() + running;
+}
+
+void CallbackThread::WaitIdle() {
+  std::unique_lock guard(lock);
+  idle.wait(guard, [this] { return stopping || (calls.empty() && running == 0); });
 }
 
 void CallbackThread::Run() {
@@ -51,6 +57,7 @@ void CallbackThread::Run() {
     }
     guard.lock();
     --running;
+    if (calls.empty() && running == 0) idle.notify_all();
   }
 }
 

@@ -23,12 +23,15 @@ class CallbackThread {
   void Post(std::function<void()> call);
   /// Any thread. Calls posted and not finished yet.
   size_t Pending() const;
+  /// Returns once every call posted so far has finished. Not from inside a call.
+  void WaitIdle();
 
  private:
   void Run();
 
   mutable std::mutex lock;  // guards calls, running and stopping
   std::condition_variable wake;
+  std::condition_variable idle;
   std::deque<std::function<void()>> calls;
   size_t running = 0;
   bool stopping = false;
