@@ -5,6 +5,8 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/Object.h"
+
 namespace Lumo {
 
 /// The `adWhere` of each grant.
@@ -21,5 +23,18 @@ void AskBuffAd(const char* placement, std::function<void(bool)> answer);
 
 /// Main thread only. A buff was granted for a rewarded ad watched at `adWhere`.
 void ReportBuffReward(std::string_view adWhere);
+
+/// Main thread only. A buff paid with an ad: with the reward, and while `owner` exists, the
+/// report at `adWhere`, then `grant(owner)`.
+template <class T, class F>
+void AskBuffAdFor(T& owner, const char* placement, const char* adWhere, F grant) {
+  engine::Handle<T> self(&owner);
+  AskBuffAd(placement, [self, adWhere, grant](bool ok) {
+    T* o = self.Get();
+    if (!ok || o == nullptr) return;
+    ReportBuffReward(adWhere);
+    grant(*o);
+  });
+}
 
 }  // namespace Lumo

@@ -25,6 +25,15 @@ void BuffPopup::Init() {
   engine::tween::AnchorPosX(*content, InX, SlideTime).SetEase(engine::Ease::Linear).SetRealTime();
 }
 
+void BuffPopup::WireClaim() {
+  engine::Button* b = ClaimButton();
+  if (b == nullptr) return;
+  engine::Handle<BuffPopup> self(this);
+  b->onClick.Add([self] {
+    if (BuffPopup* p = self.Get()) p->Claim();
+  });
+}
+
 void BuffPopup::Hide() {
   engine::Handle<BuffPopup> self(this);
   auto closed = [self] {

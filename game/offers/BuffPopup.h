@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "framework/popup/ManagerPopup.h"
 #include "framework/popup/Popup.h"
@@ -31,8 +32,9 @@ class BuffPopup : public Popup {
   void Hide() override;
 
  protected:
-  /// The claim button's wiring, done once with the close buttons.
-  virtual void WireClaim() = 0;
+  /// The claim button, wired once with the close buttons to Claim.
+  virtual engine::Button* ClaimButton() = 0;
+  virtual void Claim() = 0;
   /// Asks for a rewarded ad at `placement`; the answer reaches `answer` while the popup exists.
   template <class T>
   void AskReward(const char* placement, void (T::*answer)(bool));
@@ -42,6 +44,7 @@ class BuffPopup : public Popup {
   static void ShowOf(const char* typeName, std::function<void()> onNotShown);
 
  private:
+  void WireClaim();
   static void AskRewardOf(const char* placement, std::function<void(bool)> answer);
   template <class T>
   static engine::Routine ShowRoutine(engine::Task<T*> show, std::function<void()> onNotShown);

@@ -9,15 +9,6 @@ namespace Lumo {
 
 void PopupJetpack::Show() { ShowOf<PopupJetpack>("PopupJetpack", {}); }
 
-void PopupJetpack::WireClaim() {
-  if (engine::Button* b = btnClaim.Get()) {
-    engine::Handle<PopupJetpack> self(this);
-    b->onClick.Add([self] {
-      if (PopupJetpack* p = self.Get()) p->ClaimJetpack();
-    });
-  }
-}
-
 void PopupJetpack::ClaimJetpack() { AskReward(AdPlacement::JetpackPopUp, &PopupJetpack::OnActiveJetpack); }
 
 void PopupJetpack::OnActiveJetpack(bool ok) {

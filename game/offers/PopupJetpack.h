@@ -19,7 +19,8 @@ class PopupJetpack : public BuffPopup {
   void OnActiveJetpack(bool ok);
 
  protected:
-  void WireClaim() override;
+  engine::Button* ClaimButton() override { return btnClaim.Get(); }
+  void Claim() override { ClaimJetpack(); }
 };
 
 }  // namespace Lumo

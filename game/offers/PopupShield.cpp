@@ -9,15 +9,6 @@ namespace Lumo {
 
 void PopupShield::Show(std::function<void()> onNotShown) { ShowOf<PopupShield>("PopupShield", std::move(onNotShown)); }
 
-void PopupShield::WireClaim() {
-  if (engine::Button* b = btnClaimShield.Get()) {
-    engine::Handle<PopupShield> self(this);
-    b->onClick.Add([self] {
-      if (PopupShield* p = self.Get()) p->BtnShield_OnClick();
-    });
-  }
-}
-
 void PopupShield::BtnShield_OnClick() { AskReward(AdPlacement::ShieldPopUp, &PopupShield::OnClaimShield); }
 
 void PopupShield::OnClaimShield(bool ok) {

@@ -21,7 +21,8 @@ class PopupShield : public BuffPopup {
   void OnClaimShield(bool ok);
 
  protected:
-  void WireClaim() override;
+  engine::Button* ClaimButton() override { return btnClaimShield.Get(); }
+  void Claim() override { BtnShield_OnClick(); }
 };
 
 }  // namespace Lumo

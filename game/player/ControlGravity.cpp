@@ -345,13 +345,7 @@ void PlayerGravity::BtnFly_OnClick() {
   ControlCenter* c = Center();
   if (c != nullptr && c->GetControlType() == ControlType::DEAD) return;
   if (GlobalData::FirstShoes()) {
-    engine::Handle<PlayerGravity> self(this);
-    AskBuffAd(AdPlacement::FlyNormal, [self](bool ok) {
-      PlayerGravity* g = self.Get();
-      if (!ok || g == nullptr) return;
-      ReportBuffReward(AdWhere::ButtonJetpack);
-      g->OnFly(15);
-    });
+    AskBuffAdFor(*this, AdPlacement::FlyNormal, AdWhere::ButtonJetpack, [](PlayerGravity& g) { g.OnFly(15); });
     return;
   }
   OnFly(15);

@@ -237,13 +237,7 @@ void PlayerGetHit::BtnShield_OnClick() {
   ControlCenter* c = u != nullptr ? u->GetComponent<ControlCenter>() : nullptr;
   if (u == nullptr || (c != nullptr && c->GetControlType() == ControlType::DEAD)) return;
   if (GlobalData::FirstShield()) {
-    engine::Handle<PlayerGetHit> self(this);
-    AskBuffAd(AdPlacement::BuffNormal, [self](bool ok) {
-      PlayerGetHit* h = self.Get();
-      if (!ok || h == nullptr) return;
-      ReportBuffReward(AdWhere::ButtonShield);
-      h->OnShieldUp({});
-    });
+    AskBuffAdFor(*this, AdPlacement::BuffNormal, AdWhere::ButtonShield, [](PlayerGetHit& h) { h.OnShieldUp({}); });
     return;
   }
   OnShieldUp({});

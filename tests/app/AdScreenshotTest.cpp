@@ -3,54 +3,27 @@
 // colour fills the middle of the screen, over the game, the HUD and the popup.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "services/ads/detail/AdPanel.h"
+#include "tests/app/ScreenshotRun.h"
 #include "tests/support/PixelProbe.h"
 
 namespace {
 
+using screenshot_test::Mode;
 using testing_support::PixelProbe;
 using testing_support::Rgb;
-
-struct Mode {
-  const char* name;
-  std::string launcher;
-  std::string extraArgs;
-};
-
-void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
-
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class AdScreenshot : public ::testing::TestWithParam<Mode> {};
 
 TEST_P(AdScreenshot, ThePanelColourFillsTheMiddleWhileTheAdvertisementShows) {
   const Mode& mode = GetParam();
-  if (std::string(mode.name) == "window") {
-    ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is needed (Debian package xvfb)";
-  }
-  auto dir = std::filesystem::temp_directory_path() / ("vexa-ad-" + std::string(mode.name) + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto png = dir / "frame.png";
-  auto log = dir / "run.log";
-  std::string command = mode.launcher + " '" VEXA_BINARY "' --size 1280x720 " + mode.extraArgs + " --data-dir '" +
-                        (dir / "data").string() + "' --autoplay '" VEXA_ROUTES_DIR "/advertisement-shows.json' --screenshot '" +
-                        png.string() + "' > '" + log.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  const std::string output = ReadAll(log);
-  ASSERT_EQ(status, 0) << command << "\n" << output;
-  ASSERT_NE(output.find("autoplay: route done"), std::string::npos) << output;
+  ASSERT_TRUE(screenshot_test::CanRun(mode)) << "xvfb-run is needed (Debian package xvfb)";
+  const screenshot_test::Run run(mode, "ad", "--size 1280x720 --autoplay '" VEXA_ROUTES_DIR "/advertisement-shows.json'");
+  ASSERT_EQ(run.status, 0) << run.command << "\n" << run.output;
+  ASSERT_NE(run.output.find("autoplay: route done"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(mode.drawnBy), std::string::npos) << run.output;
   PixelProbe image;
-  ASSERT_TRUE(image.Load(png.string())) << output;
+  ASSERT_TRUE(image.Load(run.png.string())) << run.output;
   ASSERT_EQ(image.Width(), 1280);
   ASSERT_EQ(image.Height(), 720);
 
@@ -65,14 +38,9 @@ TEST_P(AdScreenshot, ThePanelColourFillsTheMiddleWhileTheAdvertisementShows) {
       if (near(c.r, want.r) && near(c.g, want.g) && near(c.b, want.b)) ++panel;
     }
   }
-  EXPECT_EQ(panel, total) << "the middle of the screen is the panel's colour\n" << output;
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(panel, total) << "the middle of the screen is the panel's colour\n" << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, AdScreenshot,
-    ::testing::Values(Mode{"window", "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null", ""},
-                      Mode{"headless", "env -u DISPLAY SDL_VIDEODRIVER=x11", "--headless"}),
-    [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, AdScreenshot, screenshot_test::Modes(), screenshot_test::ModeName);
 
 }  // namespace
