@@ -238,7 +238,14 @@ int RunApp(const AppOptions& options) {
   if (!windowed && !options.headless && !run.frames && !run.seconds) run.seconds = 10.0;
   run.progressEvery = 60;
   const bool bounded = run.frames || run.seconds;
-  if (!options.screenshot.empty() && !bounded) presentation.Screenshot(options.screenshot, kScreenshotFrame, true);
+  if (!options.screenshot.empty() && !bounded) {
+    if (autoplayer != nullptr) {
+      // The frame the routes end in: it is still drawn before the run stops.
+      autoplayer->onFinished = [&presentation, &options] { presentation.Screenshot(options.screenshot); };
+    } else {
+      presentation.Screenshot(options.screenshot, kScreenshotFrame, true);
+    }
+  }
   run.beforeFrame = [&](engine::World& w, const engine::FrameInfo& frame) {
     if (QuitSignalReceived() && !w.QuitRequested()) {
       engine::log::Info("app", "quitting on a signal");

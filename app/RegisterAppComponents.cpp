@@ -1,6 +1,7 @@
 // The game's component types: one line per subsystem, so a new subsystem is one more line.
 #include "app/RegisterAppComponents.h"
 
+#include "ads/RegisterAdsComponents.h"
 #include "app/SandboxDemo.h"
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioSource.h"
@@ -17,6 +18,7 @@
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/scene/RegisterSceneComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/offers/RegisterOfferComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 
@@ -37,8 +39,10 @@ void RegisterAppComponents() {
   Lumo::RegisterDataComponents();
   Lumo::RegisterServiceComponents();  // scene changes, toasts, popups, sound
   Lumo::RegisterEffectComponents();
+  Lumo::RegisterAdsComponents();
   Lumo::RegisterUnitComponents();
   Lumo::RegisterCombatComponents();
+  Lumo::RegisterOfferComponents();
   Lumo::RegisterPlayerComponents();
   RegisterSandboxComponents();
 }

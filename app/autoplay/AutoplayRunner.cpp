@@ -3,15 +3,22 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Content.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/ConsoleOverlay.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/core/ManagerEvent.h"
+#include "framework/popup/ManagerPopup.h"
+#include "framework/popup/Popup.h"
 #include "framework/scene/ManagerLoading.h"
 #include "framework/scene/ManagerScene.h"
 
@@ -36,6 +43,43 @@ engine::Node* FindTagged(engine::Node& node, std::string_view tag) {
 }
 
 std::string Vec3Text(const engine::Vec3& v) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z); }
+
+/// True when the template's root carries a popup panel.
+bool IsPopupTemplate(const nlohmann::json& root) {
+  const auto components = root.find("components");
+  if (components == root.end() || !components->is_array()) return false;
+  for (const auto& c : *components) {
+    const auto type = c.is_object() ? c.find("type") : c.end();
+    if (!c.is_object() || type == c.end() || !type->is_string()) continue;
+    const engine::ComponentType* t = engine::ComponentRegistry::Global().Find(type->get<std::string>());
+    if (t == nullptr || !t->create) continue;
+    const std::unique_ptr<engine::Component> probe = t->create();
+    if (dynamic_cast<Lumo::Popup*>(probe.get()) != nullptr) return true;
+  }
+  return false;
+}
+
+void CollectNames(const nlohmann::json& node, std::set<std::string>& out) {
+  if (!node.is_object()) return;
+  if (const auto name = node.find("name"); name != node.end() && name->is_string()) out.insert(name->get<std::string>());
+  if (const auto children = node.find("children"); children != node.end() && children->is_array()) {
+    for (const auto& child : *children) CollectNames(child, out);
+  }
+}
+
+/// The node names of the content's popup templates: their widgets come with a popup, after a
+/// route has begun.
+std::set<std::string> PopupWidgetNames() {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(engine::ContentDir() / "templates", ec)) {
+    if (entry.path().extension() != ".json") continue;
+    nlohmann::json doc;
+    std::string error;
+    if (engine::ReadJsonFile(entry.path(), doc, error) && IsPopupTemplate(doc)) CollectNames(doc, names);
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -120,7 +164,7 @@ void AutoplayRunner::Play(std::vector<Route> list, AutoplayProbes p, std::functi
   }
 }
 
-double AutoplayRunner::Now() const { return world.Time().time; }
+double AutoplayRunner::Now() const { return world.Time().unscaledTime; }
 
 const Step& AutoplayRunner::Current() const { return routes[routeIndex].steps[stepIndex]; }
 
@@ -145,10 +189,14 @@ bool AutoplayRunner::SceneReady() const {
 }
 
 std::string AutoplayRunner::CheckBeforeStart() const {
+  // A scene with a popup manager shows the popups' widgets later.
+  std::set<std::string> later;
+  if (!world.FindComponents<Lumo::ManagerPopup>(true).empty()) later = PopupWidgetNames();
   for (const Route& r : routes) {
     for (const Step& s : r.steps) {
       if (s.kind != StepKind::Click && s.kind != StepKind::Drag && s.kind != StepKind::Press) continue;
       engine::Node* node = world.FindNode(s.widget);
+      if (node == nullptr && later.count(s.widget) > 0) continue;
       if (node == nullptr || node->GetComponent<engine::UiRect>() == nullptr) {
         return fmt::format("autoplay: {} failed: unknown widget '{}' ({})", s.name, s.widget, r.file);
       }
@@ -308,6 +356,17 @@ void AutoplayRunner::StartAction() {
       fingers.erase(fingers.begin() + (finger - fingers.data()));
       return;
     }
+    case StepKind::Console: {
+      // Typed as at the keyboard: the console's key, the line and Enter, the key again.
+      auto* console = dynamic_cast<engine::ConsoleOverlay*>(&world.Console());
+      if (console == nullptr || !console->IsStarted()) {
+        Fail(fmt::format("autoplay: {} failed: the debug console is not running (a development build starts it)", s.name));
+        return;
+      }
+      consoleOpened = !console->Visible();
+      if (consoleOpened) input.Inject(engine::InputEvent::KeyDown(engine::Key::Backquote));
+      return;
+    }
     case StepKind::Wait:
       actionUntil = Now() + s.wait;
       return;
@@ -369,6 +428,21 @@ bool AutoplayRunner::ContinueAction() {
       input.Inject(engine::InputEvent::PointerMove(finger->id, finger->at));
       return frame >= dragFrames;
     }
+    case StepKind::Console:
+      if (frame == 0) return false;
+      if (frame == 1) {
+        if (consoleOpened) input.Inject(engine::InputEvent::KeyUp(engine::Key::Backquote));
+        input.Inject(engine::InputEvent::Text(s.line));
+        input.Inject(engine::InputEvent::KeyDown(engine::Key::Enter));
+        return false;
+      }
+      if (frame == 2) {
+        input.Inject(engine::InputEvent::KeyUp(engine::Key::Enter));
+        if (consoleOpened) input.Inject(engine::InputEvent::KeyDown(engine::Key::Backquote));
+        return false;
+      }
+      if (consoleOpened) input.Inject(engine::InputEvent::KeyUp(engine::Key::Backquote));
+      return true;
     case StepKind::Wait:
       return Now() >= actionUntil;
     case StepKind::KeyDown:
@@ -422,6 +496,7 @@ void AutoplayRunner::Ok() {
   if (++routeIndex < routes.size()) return;
   state = State::Done;
   Print("autoplay: route done");
+  if (onFinished) onFinished();
   world.RequestQuit();
 }
 
@@ -430,6 +505,7 @@ void AutoplayRunner::Fail(const std::string& line) {
   state = State::Failed;
   failure = line;
   Print(line);
+  if (onFinished) onFinished();
   world.RequestQuit();
 }
 

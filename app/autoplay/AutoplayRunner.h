@@ -54,6 +54,8 @@ class AutoplayRunner : public engine::System {
   /// Pointer id the widget clicks and drags use (a finger; the mouse is 0). Fingers kept on
   /// widgets by press steps take the ids above it, one each.
   int touchId = 1;
+  /// Called once when the routes end or fail, in the frame they do (before the quit).
+  std::function<void()> onFinished;
   /// Component types of the development aids (level chooser, cheat panel): a zone route may not
   /// click or drag a widget on them.
   std::vector<std::string> developmentPanels = {"ChoseMapPanel", "CheatPanel"};
@@ -109,6 +111,8 @@ class AutoplayRunner : public engine::System {
   std::shared_ptr<EventCounts> events;
   std::map<int, uint64_t> eventsAtStart;
   bool injected = false;
+  /// The running console step opened the console (and closes it again).
+  bool consoleOpened = false;
   /// The frame the active scene became active in.
   uint64_t sceneFrame = 0;
 };

@@ -153,7 +153,23 @@ struct ActionName {
 };
 constexpr ActionName kActions[] = {{"key", StepKind::Key},         {"keyDown", StepKind::KeyDown}, {"keyUp", StepKind::KeyUp},
                                    {"mouse", StepKind::Mouse},     {"click", StepKind::Click},     {"drag", StepKind::Drag},
-                                   {"press", StepKind::Press},     {"release", StepKind::Release}, {"wait", StepKind::Wait}};
+                                   {"press", StepKind::Press},     {"release", StepKind::Release}, {"console", StepKind::Console},
+                                   {"wait", StepKind::Wait}};
+
+/// Longest console line a route may type.
+constexpr size_t kMaxConsoleLine = 200;
+
+std::optional<Fault> ReadConsoleLine(const Json& j, Step& step) {
+  if (!j.is_string() || j.get<std::string>().find_first_not_of(' ') == std::string::npos) {
+    return Fault{"console", "expected a command line"};
+  }
+  step.line = j.get<std::string>();
+  if (step.line.size() > kMaxConsoleLine) return Fault{"console", fmt::format("longer than {} characters", kMaxConsoleLine)};
+  for (unsigned char c : step.line) {
+    if (c < 0x20 || c == 0x7F || c == '`') return Fault{"console", "a command line is one line of printable text without '`'"};
+  }
+  return std::nullopt;
+}
 
 const char* ActionOf(StepKind kind) {
   for (const ActionName& a : kActions) {
@@ -180,7 +196,7 @@ std::optional<Fault> ReadStep(const Json& j, Step& step) {
     }
     if (!known) return Fault{k, "unknown field"};
   }
-  if (action == nullptr) return Fault{"", "no action (key, keyDown, keyUp, mouse, click, drag, press, release or wait)"};
+  if (action == nullptr) return Fault{"", "no action (key, keyDown, keyUp, mouse, click, drag, press, release, console or wait)"};
   const Json& a = j[action];
   switch (step.kind) {
     case StepKind::Key:
@@ -197,6 +213,9 @@ std::optional<Fault> ReadStep(const Json& j, Step& step) {
     case StepKind::Release:
       if (!a.is_string() || a.get<std::string>().empty()) return Fault{action, "expected a widget's name"};
       step.widget = a.get<std::string>();
+      break;
+    case StepKind::Console:
+      if (auto f = ReadConsoleLine(a, step)) return f;
       break;
     case StepKind::Wait:
       if (auto f = ReadSeconds(a, "wait", true, step.wait)) return f;
@@ -367,6 +386,9 @@ std::string CheckPlaysAsAPerson(const Route& route) {
     if (keyStep && s.key == engine::Key::Backquote) {
       return Where(route.file, i, s.name, {s.kind == StepKind::Key ? "key" : s.kind == StepKind::KeyDown ? "keyDown" : "keyUp",
                                            "a zone route plays as a person would: it may not open the debug console"});
+    }
+    if (s.kind == StepKind::Console) {
+      return Where(route.file, i, s.name, {"console", "a zone route plays as a person would: it may not use the debug console"});
     }
   }
   return {};

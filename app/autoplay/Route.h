@@ -1,6 +1,8 @@
 // A route for the scripted player: steps of input (keys, mouse, widget clicks and drags, fingers
-// kept on widgets across later steps, waits), each optionally waiting for a condition, read from a
-// JSON file. Two thumbs, the stick held while the other presses jump:
+// kept on widgets across later steps, a line typed into the debug console, waits), each optionally
+// waiting for a condition, read from a JSON file. Its seconds are seconds of play (the world's real
+// time): they go on while a popup or an ad freezes the game. Two thumbs, the stick held while the
+// other presses jump:
 //
 //   {"name": "stick up", "press": "ControllerMove", "by": [0, 100], "until": {"inBox": ...}},
 //   {"name": "jump", "press": "BtnMain"}, {"wait": 0.2}, {"release": "BtnMain"},
@@ -21,7 +23,7 @@ namespace vexa::autoplay {
 
 /// Press and Release are a finger kept on a widget while later steps run (a second thumb): a
 /// press puts it down (and moves it `by`) and the step ends; the release lifts it.
-enum class StepKind { Key, KeyDown, KeyUp, Mouse, Click, Drag, Press, Release, Wait };
+enum class StepKind { Key, KeyDown, KeyUp, Mouse, Click, Drag, Press, Release, Console, Wait };
 enum class MouseAction { Move, Click, Down, Up };
 
 /// What a step waits for after its action.
@@ -51,12 +53,15 @@ struct Step {
   std::string widget;
   /// Drag and press: pixels the pointer moves from the widget's centre.
   engine::Vec2 by{0};
-  /// Key and drag: seconds of game time held before the release (0: one frame).
+  /// Console: the command line typed (the console is opened, the line typed and entered, the
+  /// console closed, as at the keyboard).
+  std::string line;
+  /// Key and drag: seconds held before the release (0: one frame).
   double hold = 0;
-  /// Wait: seconds of game time.
+  /// Wait: seconds.
   double wait = 0;
   Condition until;
-  /// Seconds of game time the condition may take.
+  /// Seconds the condition may take.
   double timeout = 10;
 };
 
@@ -83,7 +88,7 @@ inline constexpr std::string_view kModeNames[] = {"RUN", "CLIMB_LADDER", "CLIMB"
 /// Reads a route from the file's bytes; `fileName` is used in messages only. Never throws.
 RouteResult ReadRoute(std::string_view bytes, const std::string& fileName);
 /// Reads a route file; a file under the content's routes/ folder is a zone route and is
-/// refused when it uses the debug console.
+/// refused when it uses the debug console (a console step or its key).
 RouteResult LoadRouteFile(const std::filesystem::path& file);
 /// The zone route for checkpoint `checkPoint`: <content>/routes/z<N>.json.
 std::filesystem::path ZoneRoutePath(int checkPoint);

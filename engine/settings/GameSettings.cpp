@@ -227,6 +227,27 @@ double GameSettings::GetNumber(const NumberSetting& setting) const {
   return setting.fallback;
 }
 
+std::string GameSettings::GetChoice(const ChoiceSetting& setting) const {
+  std::lock_guard lock(valuesLock);
+  const json* v = Find(setting.key);
+  if (v == nullptr) return std::string(setting.fallback);
+  if (v->is_string()) {
+    const std::string& word = v->get_ref<const std::string&>();
+    for (std::string_view choice : setting.choices) {
+      if (word == choice) return word;
+    }
+  }
+  if (warned.insert(setting.key).second) {
+    std::string words;
+    for (std::string_view choice : setting.choices) {
+      if (!words.empty()) words += ", ";
+      words += choice;
+    }
+    log::Warn("settings", "'{}' must be one of {}; it keeps its default {}", setting.key, words, setting.fallback);
+  }
+  return std::string(setting.fallback);
+}
+
 bool GameSettings::Has(const std::string& key) const {
   std::lock_guard lock(valuesLock);
   return Find(key) != nullptr;

@@ -13,7 +13,9 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -55,6 +57,16 @@ class GameSettings {
   /// The setting's value; its default when missing, and also (with one warning naming the
   /// setting, never its value) when it is not a number or outside its range. Any thread.
   double GetNumber(const NumberSetting& setting) const;
+
+  /// A setting that takes one of a few words, with its default, declared where it is read.
+  struct ChoiceSetting {
+    const char* key;
+    std::string_view fallback;
+    std::span<const std::string_view> choices;
+  };
+  /// The setting's word; its default when missing, and also (with one warning naming the
+  /// setting and its words, never its value) when it is not one of them. Any thread.
+  std::string GetChoice(const ChoiceSetting& setting) const;
 
   /// What was wrong with the defaults file ("" when it was read): the game's own content is
   /// broken, which the app refuses to run with.

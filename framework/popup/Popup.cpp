@@ -24,19 +24,23 @@ engine::AlphaGroup& GroupOf(engine::Node& node) {
 
 }  // namespace
 
-void Popup::Init() {
-  if (!init) {
-    init = true;
-    engine::Handle<Popup> self = this;
-    for (auto& button : btnClose) {
-      if (auto* b = button.Get()) {
-        b->onClick.Clear();
-        b->onClick.Add([self] {
-          if (Popup* p = self.Get()) p->Hide();
-        });
-      }
+bool Popup::WireCloseButtons() {
+  if (init) return false;
+  init = true;
+  engine::Handle<Popup> self = this;
+  for (auto& button : btnClose) {
+    if (auto* b = button.Get()) {
+      b->onClick.Clear();
+      b->onClick.Add([self] {
+        if (Popup* p = self.Get()) p->Hide();
+      });
     }
   }
+  return true;
+}
+
+void Popup::Init() {
+  WireCloseButtons();
   engine::Node& node = GetNode();
   node.SetActive(true);
   node.GetWorld().GetSystem<engine::TweenSystem>().KillTarget(engine::TweenTarget(node));

@@ -21,6 +21,10 @@ class Popup : public engine::Component {
   /// Fades and scales it out over 0.3 s (ease-in-back); then deactivates it and raises
   /// EVENT_POPUP_CLOSE with the panel.
   virtual void Hide();
+
+ protected:
+  /// The first time only: every close button's click calls Hide; sets `init`. True the first time.
+  bool WireCloseButtons();
 };
 
 }  // namespace Lumo

@@ -8,6 +8,7 @@
 
 #include <glm/trigonometric.hpp>
 
+#include "ads/AdPlacement.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -18,6 +19,7 @@
 #include "framework/data/GlobalData.h"
 #include "framework/sound/ManagerSound.h"
 #include "framework/util/Ez.h"
+#include "game/offers/BuffAds.h"
 #include "game/player/ControlCenter.h"
 #include "game/player/Controls.h"
 #include "game/unit/Unit.h"
@@ -342,7 +344,10 @@ void PlayerGravity::BtnFly_OnClick() {
   if (u == nullptr || !u->IsActive()) return;
   ControlCenter* c = Center();
   if (c != nullptr && c->GetControlType() == ControlType::DEAD) return;
-  if (GlobalData::FirstShoes()) return;  // the paid uses come with the ad layer
+  if (GlobalData::FirstShoes()) {
+    AskBuffAdFor(*this, AdPlacement::FlyNormal, AdWhere::ButtonJetpack, [](PlayerGravity& g) { g.OnFly(15); });
+    return;
+  }
   OnFly(15);
   GlobalData::SetFirstShoes(true);
   ManagerEvent::RaiseEvent(EventCMD::EVENT_FIRST_USE_ITEM);

@@ -84,7 +84,7 @@ class PlayerGravity : public ControlGravity {
   void SetOnGround(bool value) override;
   void OnJump() override;
   void OnFly(float time) override;
-  /// The jetpack button: the first use is free, the paid uses come with the ad layer.
+  /// The jetpack button: the first use is free, each later one costs a rewarded ad.
   void BtnFly_OnClick();
   /// "HardDrop" for a gravity value: 2 below −120, 1 below −80, else 0.
   static int HardDropLevel(float gravityY);

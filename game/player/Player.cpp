@@ -5,8 +5,13 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "ads/AdPlacement.h"
 #include "framework/data/GlobalData.h"
+#include "framework/popup/Popup.h"
 #include "framework/sound/ManagerSound.h"
+#include "game/combat/Attack.h"
+#include "game/offers/BuffAds.h"
+#include "game/offers/PopupShield.h"
 #include "game/player/ControlCenter.h"
 #include "game/player/Controls.h"
 #include "game/unit/UnitAnimation.h"
@@ -95,11 +100,29 @@ void PlayerGetHit::OnStart() {
   if (imgShieldActive.Get() == nullptr) imgShieldActive = SceneImage(GetWorld(), "imgShieldActive");
   if (imgShieldFill.Get() == nullptr) imgShieldFill = SceneImage(GetWorld(), "imgShieldFill");
   if (engine::FreeLookCamera* cam = camCine.Get()) cam->minDistance = 0.1f;
+  if (nBuffPanel.Get() == nullptr) nBuffPanel = GetWorld().FindNode("BuffPanel");
   ManagerEvent::RegEvent(EventCMD::EVENT_SHIELD_UP, EventCallback::Of(this, &PlayerGetHit::OnShieldUp));
+  ManagerEvent::RegEvent(EventCMD::EVENT_POPUP_CLOSE, EventCallback::Of(this, &PlayerGetHit::OnCheck));
+  engine::Handle<PlayerGetHit> self(this);
+  GetWorld().Console().AddCommand("hit", "hit: the player takes an enemy's hit with no attacker (development aid)",
+                                  [self](const std::vector<std::string>&) {
+                                    PlayerGetHit* h = self.Get();
+                                    return h != nullptr ? h->ConsoleHit() : std::string("no player to hit");
+                                  });
 }
 
 void PlayerGetHit::OnDestroyed() {
   ManagerEvent::RemoveEvent(EventCMD::EVENT_SHIELD_UP, EventCallback::Of(this, &PlayerGetHit::OnShieldUp));
+  ManagerEvent::RemoveEvent(EventCMD::EVENT_POPUP_CLOSE, EventCallback::Of(this, &PlayerGetHit::OnCheck));
+}
+
+std::string PlayerGetHit::ConsoleHit() {
+  Lumo::Unit* u = Unit();
+  if (u == nullptr || u->Stats == nullptr) return "no player to hit";
+  if (u->Stats->HP() <= 0) return "the player is already down";
+  if (u->Stats->GOD_MODE) return "the shield takes the hit";
+  OnHit(nullptr);
+  return "the player is hit";
 }
 
 void PlayerGetHit::LookAtOwnTarget() {
@@ -119,10 +142,30 @@ void PlayerGetHit::OnHit(Attack* attack) {
     OnDead(attack);
     return;
   }
-  // The freeze, the camera on the attacker and the shield offer come with the ad layer; until
-  // then an unshielded hit is a death.
+  // The camera turns to whoever hit; with the attacker gone it stays on the player.
+  Lumo::Unit* attacker = attack != nullptr ? attack->attackInfo.dataEventAttack.User.Get() : nullptr;
+  engine::FreeLookCamera* cam = camCine.Get();
+  if (cam != nullptr && attacker != nullptr) {
+    cam->lookAt = attacker->Body();
+    cam->minDistance = 4;
+  }
+  GetWorld().SetTimeScale(0);
   u->Stats->SetHP(0);
-  OnDead(attack);
+  // An offer that cannot be shown counts as declined: the game goes on and the death plays.
+  engine::Handle<PlayerGetHit> self(this);
+  PopupShield::Show([self] {
+    PlayerGetHit* h = self.Get();
+    if (h == nullptr) return;
+    h->GetWorld().SetTimeScale(1);
+    h->PlayAnimDead();
+  });
+}
+
+void PlayerGetHit::OnCheck(const EventArg& e) {
+  const auto* popup = std::any_cast<Popup*>(&e);
+  if (popup == nullptr || dynamic_cast<PopupShield*>(*popup) == nullptr) return;
+  Lumo::Unit* u = Unit();
+  if (u != nullptr && u->Stats != nullptr && u->Stats->HP() <= 0) PlayAnimDead();
 }
 
 bool PlayerGetHit::ShieldRunning() {
@@ -193,7 +236,10 @@ void PlayerGetHit::BtnShield_OnClick() {
   Lumo::Unit* u = Unit();
   ControlCenter* c = u != nullptr ? u->GetComponent<ControlCenter>() : nullptr;
   if (u == nullptr || (c != nullptr && c->GetControlType() == ControlType::DEAD)) return;
-  if (GlobalData::FirstShield()) return;  // the paid uses come with the ad layer
+  if (GlobalData::FirstShield()) {
+    AskBuffAdFor(*this, AdPlacement::BuffNormal, AdWhere::ButtonShield, [](PlayerGetHit& h) { h.OnShieldUp({}); });
+    return;
+  }
   OnShieldUp({});
   GlobalData::SetFirstShield(true);
   ManagerEvent::RaiseEvent(EventCMD::EVENT_FIRST_USE_ITEM);

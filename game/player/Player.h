@@ -2,6 +2,7 @@
 // animation events, and kill volumes.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/camera/FreeLookCamera.h"
@@ -46,6 +47,8 @@ class PlayerGetHit : public UnitGetHit {
   void OnDead(Attack* attack) override;
   void PlayAnimDead() override;
   void OnShieldUp(const EventArg& e);
+  /// On EVENT_POPUP_CLOSE: the shield offer closed with the unit still down plays the death.
+  void OnCheck(const EventArg& e);
   void BtnShield_OnClick();
   bool ShieldRunning();
   /// Set when the unit is the player (a Player); bots share this component without its bindings.
@@ -57,6 +60,8 @@ class PlayerGetHit : public UnitGetHit {
 
  private:
   void LookAtOwnTarget();
+  /// The console's `hit`: a hit with no attacker.
+  std::string ConsoleHit();
   bool deadPlayed = false;
 };
 

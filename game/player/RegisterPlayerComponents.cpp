@@ -7,6 +7,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/offers/RegisterOfferComponents.h"
 #include "game/player/CameraObstacles.h"
 #include "game/player/ControlCenter.h"
 #include "game/player/ControlClimb.h"
@@ -32,6 +33,7 @@ void RegisterPlayerComponents() {
   auto& r = engine::ComponentRegistry::Global();
   if (r.Find("ControlCenter") != nullptr) return;
   RegisterCombatComponents();
+  RegisterOfferComponents();
   // What the player's template and the HUD are made of.
   engine::RegisterRenderComponents();
   engine::RegisterAudioComponents();

@@ -111,6 +111,57 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The buff offers and the revive through the local ad stand-in: its advertisement lasts 5 s of
+// play, the jetpack 15 s of game time after the popup has slid out.
+TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
+  struct Span {
+    const char* from;
+    const char* to;
+    double min;
+    double max;
+  };
+  struct Case {
+    const char* route;
+    /// Environment for the run ("" for none).
+    std::string env;
+    /// The stored checkpoint to start at ("" for the default one).
+    std::string checkPoint;
+    std::vector<std::string> says;
+    std::vector<Span> spans;
+  };
+  const std::vector<Case> cases = {
+      {"revive.json", "", "",
+       {"the player is hit", "buff granted for an ad at Pop_Up_Shield", "autoplay: still alive ok at"},
+       {{"claim", "advertisement", 5.0, 5.2}}},
+      {"revive-declined.json", "VEXA_SERVICES_ADS_REWARDED=closed", "",
+       {"autoplay: decline ok at", "autoplay: end of the game ok at"},
+       {}},
+      {"jetpack-offer.json", "", R"({"x": 5.25, "y": 1, "z": 18.8})",
+       {"buff granted for an ad at Pop_Up_JetPack", "autoplay: landed after the flight ok at"},
+       {{"claim", "advertisement", 5.0, 5.2}, {"advertisement", "landed after the flight", 15.3, 17}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.route);
+    testing_support::TempFolder data;
+    if (!c.checkPoint.empty()) {
+      testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
+          "CHECK_POINT": {"record": {"ID": 0, "Position": )" + c.checkPoint + R"(, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
+    }
+    std::string command = c.env.empty() ? std::string(VEXA_BINARY) : "env " + c.env + " " + VEXA_BINARY;
+    command.append(" --headless --data-dir ").append(data.path.string()).append(" --autoplay ").append(Route(c.route));
+    command.append(" --seconds 60");
+    const ProcessResult r = testing_support::RunProcess(command);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("autoplay: route done"), std::string::npos) << r.output;
+    for (const std::string& say : c.says) EXPECT_NE(r.output.find(say), std::string::npos) << say << "\n" << r.output;
+    for (const Span& span : c.spans) {
+      const double took = OkAt(r.output, span.to) - OkAt(r.output, span.from);
+      EXPECT_GE(took, span.min) << span.from << " to " << span.to << "\n" << r.output;
+      EXPECT_LE(took, span.max) << span.from << " to " << span.to << "\n" << r.output;
+    }
+  }
+}
+
 TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {
   testing_support::TempFolder data;
   // A player who has reached checkpoint 5, further than any zone route written so far.

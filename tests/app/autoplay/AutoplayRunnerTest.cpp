@@ -6,9 +6,12 @@
 
 #include "app/autoplay/AutoplayRunner.h"
 #include "engine/core/ComponentRegistry.h"
-#include "framework/core/ManagerEvent.h"
 #include "engine/input/Input.h"
+#include "engine/ui/ConsoleOverlay.h"
 #include "engine/ui/Image.h"
+#include "framework/core/ManagerEvent.h"
+#include "framework/popup/ManagerPopup.h"
+#include "game/offers/RegisterOfferComponents.h"
 #include "tests/app/SandboxFixture.h"
 
 using namespace vexa::autoplay;
@@ -234,6 +237,67 @@ TEST(AutoplayRunnerTest, FailuresNameTheStepAndWhatWentWrong) {
       EXPECT_FALSE(p.Has(" ok at ")) << p.All();
       EXPECT_EQ(box.world->FindNode("Player")->Position(), engine::Vec3(0, 1, 0));
     }
+  }
+}
+
+TEST(AutoplayRunnerTest, AConsoleStepTypesItsLineAtTheKeyboardAndLeavesTheConsoleAsItFoundIt) {
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "console open" : "console closed");
+    sandbox_test::Sandbox box(false);
+    auto* console = dynamic_cast<engine::ConsoleOverlay*>(&box.world->Console());
+    ASSERT_NE(console, nullptr);
+    console->Start();
+    console->SetVisible(open);
+    std::vector<std::vector<std::string>> calls;
+    console->AddCommand("probe", "records its words", [&](const std::vector<std::string>& args) {
+      calls.push_back(args);
+      return std::string("probed");
+    });
+    const Played p = Play(box, R"({"steps": [{"name": "type", "console": "probe one two"}, {"name": "walk", "key": "W", "hold": 0.5}]})");
+    EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(console->Visible(), open);
+    EXPECT_TRUE(console->input.empty());
+    // A closed console hands the keyboard back: the walk after it moves the capsule.
+    EXPECT_EQ(box.world->FindNode("Player")->Position().z > 0.5f, !open);
+  }
+  sandbox_test::Sandbox box(false);
+  const Played p = Play(box, R"({"steps": [{"name": "type", "console": "probe"}]})");
+  EXPECT_EQ(p.state, AutoplayRunner::State::Failed);
+  EXPECT_TRUE(p.Has("autoplay: type failed: the debug console is not running")) << p.All();
+}
+
+// A popup or an ad freezes the game (time scale 0); a route's seconds go on meanwhile.
+TEST(AutoplayRunnerTest, WaitsAndTimeoutsRunOnWhileTheGameIsFrozen) {
+  sandbox_test::Sandbox box(false);
+  box.world->SetTimeScale(0);
+  int frames = 0;
+  const Played p = Play(box, R"({"steps": [{"name": "wait", "wait": 0.5},
+      {"name": "never", "wait": 0, "until": {"event": "EVENT_STOP"}, "timeout": 0.5}]})",
+                        {}, 600, [&] { ++frames; });
+  EXPECT_TRUE(p.Has("autoplay: wait ok at 0.5")) << p.All();
+  EXPECT_TRUE(p.Has("autoplay: never failed: timed out after 0.5 s")) << p.All();
+  EXPECT_LT(frames, 80) << "about a second at 60 frames per second";
+}
+
+// The widgets of a popup come with the popup: a scene that shows popups does not refuse them
+// before the route begins, though they are not there yet; other unknown widgets it still does.
+TEST(AutoplayRunnerTest, PopupWidgetsAreKnownBeforeThePopupOpens) {
+  Lumo::RegisterOfferComponents();
+  struct Case {
+    const char* widget;
+    const char* says;
+  };
+  for (const Case& c : {Case{"btnClaimShield", "autoplay: claim failed: widget 'btnClaimShield' is gone"},
+                        Case{"btnNowhere", "autoplay: claim failed: unknown widget 'btnNowhere'"}}) {
+    SCOPED_TRACE(c.widget);
+    sandbox_test::Sandbox box(false);
+    box.world->CreateNode("Popups", box.world->FindNode("Canvas"))->AddComponent<Lumo::ManagerPopup>();
+    const Played p = Play(box, std::string(R"({"steps": [{"name": "walk", "key": "W"}, {"name": "claim", "click": ")") +
+                                   c.widget + R"("}]})");
+    EXPECT_EQ(p.state, AutoplayRunner::State::Failed);
+    EXPECT_TRUE(p.Has(c.says)) << p.All();
   }
 }
 

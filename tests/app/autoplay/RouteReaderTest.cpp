@@ -29,13 +29,14 @@ TEST(RouteReaderTest, ReadsEveryStepKindAndCondition) {
       { "name": "thumb on the stick", "press": "ControllerMove", "by": [0, 100], "until": { "mode": "CLIMB" } },
       { "name": "thumb on jump", "press": "BtnMain" },
       { "name": "thumb off jump", "release": "BtnMain" },
-      { "name": "thumb off the stick", "release": "ControllerMove" }
+      { "name": "thumb off the stick", "release": "ControllerMove" },
+      { "name": "hit", "console": "ads rewarded noFill" }
     ]})",
                                   "all.json");
   ASSERT_TRUE(r.route) << r.error;
   const Route& route = *r.route;
   EXPECT_EQ(route.name, "all");
-  ASSERT_EQ(route.steps.size(), 14u);
+  ASSERT_EQ(route.steps.size(), 15u);
   EXPECT_EQ(route.steps[0].kind, StepKind::Key);
   EXPECT_EQ(route.steps[0].key, engine::Key::W);
   EXPECT_DOUBLE_EQ(route.steps[0].hold, 1.5);
@@ -63,6 +64,8 @@ TEST(RouteReaderTest, ReadsEveryStepKindAndCondition) {
   EXPECT_EQ(route.steps[12].kind, StepKind::Release);
   EXPECT_EQ(route.steps[12].widget, "BtnMain");
   EXPECT_EQ(route.steps[13].kind, StepKind::Release);
+  EXPECT_EQ(route.steps[14].kind, StepKind::Console);
+  EXPECT_EQ(route.steps[14].line, "ads rewarded noFill");
 }
 
 TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
@@ -128,6 +131,12 @@ TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
       {"by on a release", R"({"steps": [{"press": "BtnMain"}, {"name": "r", "release": "BtnMain", "by": [1, 0]}]})",
        {"step 2 'r'", "field 'by'"}},
       {"press of no widget", R"({"steps": [{"name": "p", "press": 3}]})", {"field 'press'", "widget's name"}},
+      {"console line not a string", R"({"steps": [{"name": "c", "console": ["hit"]}]})", {"field 'console'"}},
+      {"blank console line", R"({"steps": [{"name": "c", "console": "   "}]})", {"field 'console'", "command line"}},
+      {"console line of two lines", R"({"steps": [{"name": "c", "console": "hit\nclear"}]})", {"field 'console'", "one line"}},
+      {"console line with the console's key", R"({"steps": [{"name": "c", "console": "hit`"}]})", {"field 'console'"}},
+      {"console line too long", R"({"steps": [{"name": "c", "console": ")" + std::string(201, 'x') + R"("}]})",
+       {"field 'console'", "200"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,10 +159,14 @@ TEST(RouteReaderTest, ZoneRoutesAreRefusedWhenTheyUseTheConsoleAndFoundFromTheCh
   testing_support::TempFolder::Write(content / "routes" / "z2.json", R"({"name": "z2", "steps": [{"wait": 1}]})");
   testing_support::TempFolder::Write(content / "elsewhere.json", console);
 
+  testing_support::TempFolder::Write(content / "routes" / "z5.json", R"({"steps": [{"name": "typed", "console": "hit"}]})");
   const RouteResult zone = LoadRouteFile(content / "routes" / "z4.json");
   EXPECT_FALSE(zone.route);
   EXPECT_NE(zone.error.find("z4.json: step 1 'console': field 'key'"), std::string::npos) << zone.error;
   EXPECT_NE(zone.error.find("debug console"), std::string::npos) << zone.error;
+  const RouteResult typed = LoadRouteFile(content / "routes" / "z5.json");
+  EXPECT_FALSE(typed.route);
+  EXPECT_NE(typed.error.find("z5.json: step 1 'typed': field 'console'"), std::string::npos) << typed.error;
   const RouteResult test = LoadRouteFile(content / "elsewhere.json");
   ASSERT_TRUE(test.route) << "a route outside the zone routes may use the console: " << test.error;
   EXPECT_FALSE(test.route->zone);

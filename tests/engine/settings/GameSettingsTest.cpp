@@ -120,6 +120,38 @@ TEST(GameSettings, NumbersOutsideTheirRangeKeepTheDefaultWithOneWarning) {
   }
 }
 
+// A word that is not one of the setting's words keeps the default, with one warning that names
+// the setting and its words and never the value.
+TEST(GameSettings, UnknownWordsKeepTheDefaultWithOneWarning) {
+  TempFolder dir;
+  TempFolder::Write(dir / "settings.json", R"({"ads": {"outcome": "reward", "count": 3}})");
+  static constexpr std::string_view kWords[] = {"reward", "closed", "noFill"};
+  constexpr GameSettings::ChoiceSetting kOutcome{"ads.outcome", "reward", kWords};
+  constexpr GameSettings::ChoiceSetting kCount{"ads.count", "closed", kWords};
+  constexpr GameSettings::ChoiceSetting kMissing{"ads.missing", "noFill", kWords};
+  struct Case {
+    const char* name;
+    std::string value;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"a word", "closed", "closed"}, Case{"another", "noFill", "noFill"},
+                        Case{"unknown", "sometimes-secret", "reward"}, Case{"case differs", "Closed", "reward"},
+                        Case{"empty", "", "reward"}}) {
+    SCOPED_TRACE(c.name);
+    testing_support::LogCapture log(engine::log::Level::Warn);
+    const GameSettings s = Make(dir, {{"VEXA_ADS_OUTCOME", c.value}});
+    EXPECT_EQ(s.GetChoice(kOutcome), c.expected);
+    EXPECT_EQ(s.GetChoice(kOutcome), c.expected);
+    EXPECT_EQ(s.GetChoice(kMissing), "noFill");
+    EXPECT_EQ(log.Count("ads.outcome"), c.expected == c.value ? 0u : 1u);
+    if (c.value.size() > 6) {
+      EXPECT_EQ(log.Count(c.value), 0u);
+    }
+    EXPECT_EQ(s.GetChoice(kCount), "closed") << "a number is not a word";
+    EXPECT_EQ(log.Count("ads.count"), 1u);
+  }
+}
+
 TEST(GameSettings, ShippedSettingsFileParsesAndNamesTheEngineKeys) {
   TempFolder dir;
   GameSettings::Sources sources;

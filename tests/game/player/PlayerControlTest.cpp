@@ -258,7 +258,7 @@ TEST_F(PlayerControlTest, AJumpPadLendsItsStrengthUntilTheNextLanding) {
   EXPECT_EQ(gravity->GravityTime, gravity->cJumpTime);
 }
 
-TEST_F(PlayerControlTest, TheJetpackTakesOffForSixTenthsBusyThenFliesAndTheSecondPressWaitsForTheAdLayer) {
+TEST_F(PlayerControlTest, TheJetpackTakesOffForSixTenthsBusyThenFliesAndTheSecondPressIsNotFree) {
   LoadLevel(Floor());
   bool firstUse = false;
   Lumo::ManagerEvent::RegEvent(Lumo::EventCMD::EVENT_FIRST_USE_ITEM, [&] { firstUse = true; });

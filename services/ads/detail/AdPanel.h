@@ -1,0 +1,38 @@
+// The stand-in's screens: the full-screen ad panel over everything and the banner strip, built
+// from the engine's interface pieces on canvases of their own that outlive scene changes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Button;
+class Node;
+class Text;
+class World;
+}  // namespace engine
+
+namespace services::detail {
+
+/// The full-screen panel's colour (a deep violet that nothing in the game uses).
+inline constexpr engine::Color kAdPanelColour{0.16f, 0.10f, 0.42f, 1.0f};
+/// Draw order of the banner and the panel: above the game's every canvas.
+inline constexpr int kBannerSortOrder = 900;
+inline constexpr int kPanelSortOrder = 1000;
+
+struct AdPanel {
+  engine::Handle<engine::Node> root;
+  engine::Handle<engine::Text> countdown;
+  engine::Handle<engine::Button> close;
+};
+
+/// "Advertisement", the placement, the countdown and a close button, on a panel that takes
+/// every pointer.
+AdPanel BuildAdPanel(engine::World& world, std::string_view formatName, const std::string& placement);
+/// A 320 x 50 strip reading "Banner" at `position` (0 to 8, as AdNetwork::ShowBanner numbers them).
+engine::Node* BuildBanner(engine::World& world, int position);
+
+}  // namespace services::detail

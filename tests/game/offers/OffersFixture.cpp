@@ -1,0 +1,106 @@
+// OffersFixture: the level with the ad controller and the popups, and ways to wait for them.
+#include "tests/game/offers/OffersFixture.h"
+
+#include <thread>
+
+#include "ads/AdsController.h"
+#include "framework/core/MainThreadDispatcher.h"
+#include "framework/core/ManagerGame.h"
+#include "framework/core/ManagerEvent.h"
+#include "game/offers/BuffPopup.h"
+#include "game/offers/RegisterOfferComponents.h"
+
+namespace testing_support {
+
+void OffersFixture::SetUp() {
+  PlayerFixture::SetUp();
+  Lumo::RegisterOfferComponents();
+  Lumo::AdsController::instance = nullptr;
+  Lumo::AdsController::ResetSharedValues();
+}
+
+void OffersFixture::TearDown() {
+  Settle();
+  PlayerFixture::TearDown();
+}
+
+void OffersFixture::LoadOffers(const std::string& extra, engine::Vec3 spawn, bool withPopups) {
+  std::string nodes = Box("Floor", 8, {0, 0.5f, 0}, {40, 1, 60}) + R"(,
+      {"name": "Managers", "children": [
+        {"name": "Dispatcher", "components": [{"type": "MainThreadDispatcher"}]},
+        {"name": "Ads", "components": [{"type": "AdsController"}]}]})";
+  if (withPopups) {
+    nodes += R"(,
+      {"name": "Canvas", "components": [{"type": "Canvas", "matchByAspect": true, "sortOrder": 20}], "children": [
+        {"name": "Popups", "components": [{"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                          {"type": "ManagerPopup", "nShadow": "Canvas/Popups/Shadow"}],
+         "children": [{"name": "Shadow", "components": [
+           {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+           {"type": "Image", "color": "#000000A0"}]}]}]})";
+  }
+  if (!extra.empty()) nodes += ", " + extra;
+  // As a scene change does: the last level's listeners, actions and timers go.
+  Lumo::ManagerGame::Clear();
+  LoadLevel(nodes, spawn);
+  Net().SetSettings({});
+  Net().ClearQueue();
+  events.clear();
+  scales.clear();
+  for (const auto& [name, cmd] : Lumo::kEventCMDNames) {
+    if (cmd == Lumo::EventCMD::EVENT_NONE) continue;
+    const std::string n(name);
+    Lumo::ManagerEvent::RegEvent(cmd, [this, n] {
+      events.push_back(n);
+      scales.push_back(world->TimeScale());
+    });
+  }
+}
+
+services::LocalAdNetwork& OffersFixture::Net() { return world->GetSystem<services::LocalAdNetwork>(); }
+
+bool OffersFixture::StepFor(int frames, const std::function<bool()>& done) {
+  for (int i = 0; i < frames; ++i) {
+    if (done()) return true;
+    Frame();
+  }
+  return done();
+}
+
+void OffersFixture::Settle() {
+  services::LocalAdNetwork* net = world->FindSystem<services::LocalAdNetwork>();
+  while ((net != nullptr && net->ReportsPending() > 0) || MainThreadDispatcher::Pending() > 0) {
+    Frame();
+    std::this_thread::yield();
+  }
+  // A handed-over call runs two frames after the drain that takes it.
+  Frames(3);
+}
+
+Lumo::Popup* OffersFixture::OpenPopup(const std::string& name) {
+  Lumo::Popup* found = nullptr;
+  StepFor(200, [&] {
+    engine::Node* n = world->FindNode(name);
+    auto* p = n != nullptr ? n->GetComponent<Lumo::BuffPopup>() : nullptr;
+    if (p == nullptr || !n->ActiveInHierarchy() || p->nContent.Get() == nullptr) return false;
+    if (p->nContent->AnchoredPosition().x != Lumo::BuffPopup::InX) return false;
+    found = p;
+    return true;
+  });
+  return found;
+}
+
+void OffersFixture::Click(const std::string& widget) {
+  const engine::Vec2 at = CentreOf(widget);
+  PointerDown(at);
+  Frame();
+  PointerUp(at);
+  Frame();
+}
+
+float OffersFixture::ContentX(const std::string& popup) {
+  engine::Node* n = world->FindNode(popup);
+  auto* p = n != nullptr ? n->GetComponent<Lumo::BuffPopup>() : nullptr;
+  return p != nullptr && p->nContent.Get() != nullptr ? p->nContent->AnchoredPosition().x : -9999.0f;
+}
+
+}  // namespace testing_support
