@@ -147,17 +147,16 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
       testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
           "CHECK_POINT": {"record": {"ID": 0, "Position": )" + c.checkPoint + R"(, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
     }
-    std::string command = c.env.empty() ? std::string(VEXA_BINARY) : "env " + c.env + " " + VEXA_BINARY;
-    command.append(" --headless --data-dir ").append(data.path.string()).append(" --autoplay ").append(Route(c.route));
-    command.append(" --seconds 60");
-    const ProcessResult r = testing_support::RunProcess(command);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("autoplay: route done"), std::string::npos) << r.output;
-    for (const std::string& say : c.says) EXPECT_NE(r.output.find(say), std::string::npos) << say << "\n" << r.output;
+    const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + Route(c.route) +
+                                    " --seconds 60", c.env.empty() ? "" : "env " + c.env);
+    const std::string output = r.All();
+    ASSERT_EQ(r.exitCode, 0) << output;
+    EXPECT_NE(output.find("autoplay: route done"), std::string::npos) << output;
+    for (const std::string& say : c.says) EXPECT_NE(output.find(say), std::string::npos) << say << "\n" << output;
     for (const Span& span : c.spans) {
-      const double took = OkAt(r.output, span.to) - OkAt(r.output, span.from);
-      EXPECT_GE(took, span.min) << span.from << " to " << span.to << "\n" << r.output;
-      EXPECT_LE(took, span.max) << span.from << " to " << span.to << "\n" << r.output;
+      const double took = OkAt(output, span.to) - OkAt(output, span.from);
+      EXPECT_GE(took, span.min) << span.from << " to " << span.to << "\n" << output;
+      EXPECT_LE(took, span.max) << span.from << " to " << span.to << "\n" << output;
     }
   }
 }
