@@ -17,6 +17,8 @@
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/scene/RegisterSceneComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/hands/RegisterHandComponents.h"
+#include "game/level/doors/RegisterDoorComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 
@@ -40,6 +42,8 @@ void RegisterAppComponents() {
   Lumo::RegisterUnitComponents();
   Lumo::RegisterCombatComponents();
   Lumo::RegisterPlayerComponents();
+  Lumo::RegisterHandComponents();
+  Lumo::RegisterDoorComponents();
   RegisterSandboxComponents();
 }
 
