@@ -71,14 +71,23 @@ void ControlHand::SetUpHand() {
   if (GlobalData::StatusHand() >= UnlockedFrom()) ShowParts(true);
 }
 
+engine::Camera* ControlHand::AimCamera() {
+  // The main camera rarely changes; finding it walks the whole scene.
+  engine::Camera* cam = aimCamera.Get();
+  if (cam == nullptr || !cam->IsActiveAndEnabled() || !cam->GetNode().CompareTag("MainCamera")) {
+    cam = engine::Camera::Main(GetWorld());
+    aimCamera = cam;
+  }
+  return cam;
+}
+
 void ControlHand::OnFire() {
   if (isFiring) return;
   engine::Node* hand = Hand.Get();
-  engine::Camera* cam = engine::Camera::Main(GetWorld());
+  engine::Camera* cam = AimCamera();
   // No hand to throw or no view to aim from: nothing leaves the arm.
   if (hand == nullptr || cam == nullptr) return;
   isFiring = true;
-  hand->SetParent(nullptr, true);
 
   engine::Vec2 screen(static_cast<float>(cam->PixelWidth()) / 2, static_cast<float>(cam->PixelHeight()) / 2);
   engine::Node* marker = target.Get();
@@ -89,6 +98,8 @@ void ControlHand::OnFire() {
   engine::QueryFilter filter;
   filter.mask = layerCheck;
   if (Lumo::Unit* u = Unit()) filter.skipBody = u->Rigidbody();
+  // The ray before the hand leaves the arm: a change to the tree makes the next query take in
+  // the whole scene, which the next physics step does anyway.
   auto& physics = GetWorld().GetSystem<engine::PhysicsWorld>();
   if (physics.Raycast(ray.origin, ray.direction, Range, raycastHit, filter)) {
     HitPos = raycastHit.point;
@@ -96,6 +107,7 @@ void ControlHand::OnFire() {
     raycastHit = {};
     HitPos = ray.origin + ray.direction * Range;
   }
+  hand->SetParent(nullptr, true);
   const engine::Vec3 start = hand->Position();
   if (glm::length(HitPos - start) > 1e-6f) hand->LookAt(HitPos);
   const engine::Vec3 end = HitPos;

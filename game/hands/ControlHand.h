@@ -82,6 +82,9 @@ class ControlHand : public engine::Component {
   void Travel(engine::Vec3 from, std::function<engine::Vec3()> to, std::function<void()> arrive);
   void Arrive();
   void ShowParts(bool on);
+  /// The main camera, looked up again only when the one found last is no longer it.
+  engine::Camera* AimCamera();
+  engine::Handle<engine::Camera> aimCamera;
   engine::Handle<Lumo::Unit> unit;
   engine::Handle<ControlCenter> controlCenter;
 };
