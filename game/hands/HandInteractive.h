@@ -29,6 +29,14 @@ class HandInteractive : public engine::Component {
   /// True while an interaction runs; a hand that arrives meanwhile is sent straight home and
   /// the running one keeps its hand.
   virtual bool IsBusy() const { return false; }
+
+ protected:
+  /// The component of this node that `cache` names, looked up when the cache is empty.
+  template <class T>
+  T* Cached(engine::Handle<T>& cache) {
+    if (cache.Get() == nullptr) cache = GetComponent<T>();
+    return cache.Get();
+  }
 };
 
 }  // namespace Lumo

@@ -7,10 +7,7 @@
 
 namespace Lumo {
 
-engine::Rigidbody* InteractiveObjectHold::Body() {
-  if (rBody.Get() == nullptr) rBody = GetComponent<engine::Rigidbody>();
-  return rBody.Get();
-}
+engine::Rigidbody* InteractiveObjectHold::Body() { return Cached(rBody); }
 
 void InteractiveObjectHold::OnInteractive(ControlHand& c) {
   HandInteractive::OnInteractive(c);

@@ -7,10 +7,7 @@
 
 namespace Lumo {
 
-engine::Rigidbody* InteractiveObjectPull::Body() {
-  if (rBody.Get() == nullptr) rBody = GetComponent<engine::Rigidbody>();
-  return rBody.Get();
-}
+engine::Rigidbody* InteractiveObjectPull::Body() { return Cached(rBody); }
 
 void InteractiveObjectPull::OnInteractive(ControlHand& c) {
   HandInteractive::OnInteractive(c);

@@ -159,15 +159,22 @@ class SwingTest : public HandPlayerTest {
     PlaceOnAim("Swing", 8, 0.2f);
     Frame();
   }
+  /// Fires the left hand at the point; true once the swing has begun, with where it began and
+  /// where it is to end.
+  bool StartSwing(Vec3& from, Vec3& to) {
+    Fire(true);
+    for (int f = 0; f < 100 && center->GetControlType() != ControlType::DOING; ++f) Frame();
+    from = player->Position();
+    to = Lumo::SwingPoint::SwingEnd(from, left->HitPos);
+    return center->GetControlType() == ControlType::DOING;
+  }
+  Vec3 from{0.0f};
+  Vec3 to{0.0f};
 };
 
 TEST_F(SwingTest, TheSwingCarriesThePlayerInAStraightLineToItsEnd) {
   LoadSwing(10);
-  Fire(true);
-  for (int f = 0; f < 100 && center->GetControlType() != ControlType::DOING; ++f) Frame();
-  ASSERT_EQ(center->GetControlType(), ControlType::DOING);
-  const Vec3 from = player->Position();
-  const Vec3 to = Lumo::SwingPoint::SwingEnd(from, left->HitPos);
+  ASSERT_TRUE(StartSwing(from, to));
   ASSERT_GT(glm::length(to - from), 1.0f);
   const Vec3 way = glm::normalize(to - from);
   int frames = 0;
@@ -185,11 +192,7 @@ TEST_F(SwingTest, TheSwingCarriesThePlayerInAStraightLineToItsEnd) {
 
 TEST_F(SwingTest, GroundInTheWayEndsTheSwingOnTheSpot) {
   LoadSwing(10, ", " + Box("Beam", 8, {0, -40, 0}, {20, 0.4f, 0.4f}));
-  Fire(true);
-  for (int f = 0; f < 100 && center->GetControlType() != ControlType::DOING; ++f) Frame();
-  ASSERT_EQ(center->GetControlType(), ControlType::DOING);
-  const Vec3 from = player->Position();
-  const Vec3 to = Lumo::SwingPoint::SwingEnd(from, left->HitPos);
+  ASSERT_TRUE(StartSwing(from, to));
   // A beam across the way, a third of it on, at the height of the body's middle.
   NodeNamed("Beam")->SetPosition(from + (to - from) / 3.0f + Vec3(0, 0.9f, 0));
   for (int f = 0; f < 200 && center->GetControlType() == ControlType::DOING; ++f) Frame();
@@ -200,11 +203,7 @@ TEST_F(SwingTest, GroundInTheWayEndsTheSwingOnTheSpot) {
 
 TEST_F(SwingTest, ASecondHandAtABusySwingGoesHomeAndTheFirstHandComesHomeAtTheEnd) {
   LoadSwing(2);
-  Fire(true);
-  for (int f = 0; f < 100 && center->GetControlType() != ControlType::DOING; ++f) Frame();
-  ASSERT_EQ(center->GetControlType(), ControlType::DOING);
-  const Vec3 from = player->Position();
-  const Vec3 to = Lumo::SwingPoint::SwingEnd(from, left->HitPos);
+  ASSERT_TRUE(StartSwing(from, to));
   Fire(false);
   int f = 0;
   for (; f < 100 && !Home(*right); ++f) Frame();
