@@ -118,17 +118,14 @@ void ControlHand::OnFire() {
 void ControlHand::Arrive() {
   engine::Collider* hit = raycastHit.GetCollider();
   HandInteractive* object = hit != nullptr ? hit->GetComponent<HandInteractive>() : nullptr;
-  if (object == nullptr || !object->IsActiveAndEnabled()) {
-    HandReturn();
-    return;
-  }
-  if (object->IsBusy()) {
+  // Nothing to act on, or an object still busy with the other hand: straight home.
+  if (object == nullptr || !object->IsActiveAndEnabled() || object->IsBusy()) {
     HandReturn();
     return;
   }
   const engine::Vec3 normal = raycastHit.normal;
   object->OnInteractive(*this);
-  // Facing into the surface, unless the object has sent the hand home already.
+  // Facing into the surface, unless it is already back on its arm (a way home of no length).
   if (engine::Node* hand = Hand.Get(); hand != nullptr && isFiring) {
     hand->SetEulerAngles({0.0f, glm::degrees(std::atan2(normal.x, normal.z)) + 180.0f, 0.0f});
   }
