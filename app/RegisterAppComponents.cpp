@@ -18,6 +18,8 @@
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/scene/RegisterSceneComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/hands/RegisterHandComponents.h"
+#include "game/level/doors/RegisterDoorComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
@@ -44,6 +46,8 @@ void RegisterAppComponents() {
   Lumo::RegisterCombatComponents();
   Lumo::RegisterOfferComponents();
   Lumo::RegisterPlayerComponents();
+  Lumo::RegisterHandComponents();
+  Lumo::RegisterDoorComponents();
   RegisterSandboxComponents();
 }
 

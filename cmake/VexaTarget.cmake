@@ -29,6 +29,15 @@ if(VEXA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
       ${VEXA_CCACHE_PROGRAM})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${vexa_launcher})
     set(CMAKE_C_COMPILER_LAUNCHER ${vexa_launcher})
+    # A precompiled header is looked up by the contents of every header it holds (depend mode),
+    # never by the preprocessed text: two headers that differ only in comments preprocess alike,
+    # and a precompiled header made from the other one makes its users include it a second time
+    # (GCC checks each header against the size and checksum it recorded).
+    set(VEXA_PCH_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_DEPEND=1
+      CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}
+      CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${VEXA_CCACHE_PROGRAM})
     message(STATUS "Compiling through ${VEXA_CCACHE_PROGRAM}")
   endif()
 endif()
@@ -103,6 +112,9 @@ function(vexa_pch_owner name)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
   target_compile_options(${name} PRIVATE ${VEXA_WARNINGS})
   target_precompile_headers(${name} PRIVATE ${P_HEADERS})
+  if(VEXA_PCH_LAUNCHER)
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${VEXA_PCH_LAUNCHER}")
+  endif()
 endfunction()
 
 function(vexa_apply_precompiled_headers)

@@ -24,6 +24,7 @@
 #include "framework/data/GlobalData.h"
 #include "game/player/ControlCenter.h"
 #include "game/player/ControlGravity.h"
+#include "game/level/doors/RegisterDoorComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/Unit.h"
 
@@ -40,6 +41,7 @@ struct Zone {
 
   explicit Zone(Who who) {
     Lumo::RegisterPlayerComponents();
+    Lumo::RegisterDoorComponents();
     engine::RegisterInputComponents();
     Lumo::ManagerGame::Clear();
     Lumo::ManagerEvent::ClearEvent();

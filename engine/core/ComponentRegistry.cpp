@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/core/SceneFile.h"
+
 namespace engine {
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
@@ -79,6 +81,8 @@ Object* LookupByKey(uint64_t key) {
 
 nlohmann::json WriteNodeRef(const Node* node, FieldContext& ctx) {
   if (node == nullptr) return nullptr;
+  // A template's stand-in is written as the scene path it stands for, so each copy looks it up.
+  if (IsScenePathStandIn(*node)) return node->Name();
   bool inside = false;
   std::string path = ctx.pathOf ? ctx.pathOf(*node, inside) : std::string();
   if (inside) return path;
@@ -94,6 +98,14 @@ std::string ReadNodeRef(const nlohmann::json& j, FieldContext& ctx, std::functio
   }
   if (!j.is_string()) return "expected a node path";
   std::string path = j.get<std::string>();
+  if (!path.empty() && path.front() == '/') {
+    ctx.fixups.push_back([&ctx, path, assign]() -> std::string {
+      Node* n = ctx.resolveInScene ? ctx.resolveInScene(path.substr(1)) : nullptr;
+      if (n == nullptr) return "no node at path '" + path + "' in the scene";
+      return assign(n);
+    });
+    return {};
+  }
   Node* scope = ctx.scope;
   ctx.fixups.push_back([&ctx, path, assign, scope]() -> std::string {
     Node* n = scope == nullptr ? nullptr : path.empty() ? scope : scope->Find(path);

@@ -33,9 +33,13 @@ struct ComponentType {
   /// The ComponentCall bits of the calls the type overrides.
   uint8_t calls = ComponentCall::All;
   /// A check of the whole component once its node's tree is built (its siblings and children
-  /// exist): "" or what is wrong, reported against `checkField`.
-  std::function<std::string(const Component&)> check;
-  std::string checkField;
+  /// exist): "" or what is wrong, reported against `field` ("" for none).
+  struct WholeCheck {
+    std::string field;
+    std::function<std::string(const Component&)> check;
+  };
+  /// Run in the order they were declared; the first that fails is reported.
+  std::vector<WholeCheck> checks;
   const FieldInfo* FindField(std::string_view fieldName) const;
 };
 
@@ -71,11 +75,19 @@ class TypeBuilder {
     };
     return *this;
   }
-  /// A check that needs the built tree, reported against the field `field` ("" for none).
+  /// A check that needs the built tree, reported against the field `field` ("" for none). A type
+  /// may have several; each is run.
   TypeBuilder& Check(std::string field, std::function<std::string(const T&)> fn) {
-    type.checkField = std::move(field);
-    type.check = [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); };
+    type.checks.push_back({std::move(field), [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); }});
     return *this;
+  }
+  /// The handle field must name something once the tree is built (a file that leaves it out, or
+  /// names a node without the component, is refused).
+  template <class H, class C>
+  TypeBuilder& Required(std::string name, H C::*member) {
+    return Check(name, [member](const T& c) {
+      return (c.*member).Get() == nullptr ? std::string("must be set") : std::string();
+    });
   }
 
  private:

@@ -21,6 +21,9 @@ namespace engine {
 struct FieldContext {
   /// Looks a path up in the tree being built ("" is the build's root node, if any).
   std::function<Node*(const std::string& path)> resolve;
+  /// Looks up a scene path ("Hud/target" for "/Hud/target") among the roots of the scene being
+  /// built into; in a template, gives the stand-in that its copies resolve in their scene.
+  std::function<Node*(const std::string& path)> resolveInScene;
   /// Path of a node relative to the tree being written, or "" with `inside` false.
   std::function<std::string(const Node& node, bool& inside)> pathOf;
   /// Runs after the whole tree is built; each returns "" or an error.

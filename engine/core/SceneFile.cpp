@@ -149,11 +149,14 @@ class SceneBuilder {
         return false;
       }
     }
-    if (type->check) {
+    if (!type->checks.empty()) {
       // After the paths above and the rest of the tree.
       context.fixups.push_back([this, cp = &c, type, path, typeName]() {
-        std::string e = type->check(*cp);
-        return e.empty() ? e : Message(path, typeName, type->checkField, e);
+        for (const ComponentType::WholeCheck& check : type->checks) {
+          std::string e = check.check(*cp);
+          if (!e.empty()) return Message(path, typeName, check.field, e);
+        }
+        return std::string();
       });
     }
     return true;
@@ -207,11 +210,54 @@ class SceneBuilder {
   std::vector<std::unique_ptr<Node>> tops;
 };
 
+namespace {
+constexpr char kStandInMark = '/';
+
+/// The root of `roots` named by the first part of `path`, then the rest of the path under it.
+template <class Roots>
+Node* FindUnderRoots(const Roots& roots, const std::string& path) {
+  const size_t slash = path.find('/');
+  const std::string first = path.substr(0, slash);
+  for (const auto& root : roots) {
+    if (root == nullptr || root->Name() != first || !root->IsAlive()) continue;
+    return slash == std::string::npos ? &*root : root->Find(path.substr(slash + 1));
+  }
+  return nullptr;
+}
+
+/// A template's stand-in for the scene node at `path`: one per path, kept in the template store.
+Node* StandIn(Scene& store, const std::string& path) {
+  const std::string name = kStandInMark + path;
+  for (const auto& root : store.Roots()) {
+    if (root->Name() == name) return root.get();
+  }
+  Node* n = store.CreateRoot(name);
+  n->SetActive(false);
+  return n;
+}
+}  // namespace
+
+bool IsScenePathStandIn(const Node& node) {
+  const Scene* scene = node.GetScene();
+  return scene != nullptr && scene->GetKind() == Scene::Kind::TemplateStore && node.Parent() == nullptr &&
+         !node.Name().empty() && node.Name().front() == kStandInMark;
+}
+
 Node* BuildNodeTree(World& world, Scene& scene, Node* parent, const json& desc, const std::string& sourceName,
                     std::string& error) {
   SceneBuilder builder(world, scene, sourceName);
   Node* root = nullptr;
   builder.context.resolve = [&root](const std::string& path) -> Node* { return root == nullptr ? nullptr : root->Find(path); };
+  builder.context.resolveInScene = [&root, &scene, parent](const std::string& path) -> Node* {
+    if (scene.GetKind() == Scene::Kind::TemplateStore) return StandIn(scene, path);
+    if (Node* n = FindUnderRoots(scene.Roots(), path)) return n;
+    // The tree being built is not in the scene yet; as a root it can be named too.
+    if (parent == nullptr && root != nullptr) {
+      const std::vector<Node*> self{root};
+      return FindUnderRoots(self, path);
+    }
+    return nullptr;
+  };
   root = builder.Build(desc, parent, "", true);
   if (root == nullptr || !builder.RunFixups()) {
     error = builder.error;
@@ -252,6 +298,7 @@ std::unique_ptr<Scene> LoadSceneText(World& world, const std::string& text, cons
     }
     return nullptr;
   };
+  builder.context.resolveInScene = builder.context.resolve;
   for (const json& nd : doc["nodes"]) {
     if (builder.Build(nd, nullptr, "", true) == nullptr) {
       error = builder.error;

@@ -33,6 +33,12 @@ std::unique_ptr<Scene> LoadSceneText(World& world, const std::string& text, cons
 Node* BuildNodeTree(World& world, Scene& scene, Node* parent, const nlohmann::json& desc,
                     const std::string& sourceName, std::string& error);
 
+/// True for a template's stand-in for a scene node: a template names a node of the scene its
+/// copies are placed in by a path from the scene's roots that starts with '/' ("/Hud/target").
+/// The template itself holds a stand-in; each copy looks the path up in its scene, and a scene
+/// without that node refuses the copy like any other missing path.
+bool IsScenePathStandIn(const Node& node);
+
 /// The description of a node tree with every registered field of its components.
 nlohmann::json WriteNodeTree(const Node& root);
 

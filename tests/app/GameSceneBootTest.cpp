@@ -24,6 +24,7 @@
 #include "game/combat/Attack.h"
 #include "game/combat/LogicGame.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/level/doors/RegisterDoorComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 #include "game/unit/Unit.h"
@@ -42,6 +43,7 @@ TEST(GameSceneBootTest, BootReachesTheGameSceneWithItsAttacksAndThePlayerAtTheSp
   Lumo::RegisterUnitComponents();
   Lumo::RegisterCombatComponents();
   Lumo::RegisterPlayerComponents();
+  Lumo::RegisterDoorComponents();  // with the hands
   Lumo::ManagerGame::Clear();
   Lumo::ManagerEvent::ClearEvent();
   Lumo::DataUnit::Unload();

@@ -223,6 +223,66 @@ TEST(SceneFileTest, ATemplatePlacedInASceneKeepsItsReferencesToItsOwnChildren) {
   EXPECT_EQ(three->GetComponents<Mover>().at(1)->target.Get(), world->FindNode("Goal"));
 }
 
+TEST(SceneFileTest, ATemplateNamesANodeOfItsScenesByAPathFromTheRoots) {
+  HeadlessWorld world;
+  // The player's template aims with a marker that lives in the interface, another template.
+  ASSERT_EQ(world->GetTemplates().Add("Hero", R"({"name": "Hero", "components": [{"type": "TestMover",
+      "target": "/Hud/Marker"}]})", "Hero.json"), "");
+  Node* t = world->GetTemplates().Get("Hero");
+  ASSERT_NE(t, nullptr);
+  ASSERT_NE(t->GetComponent<Mover>()->target.Get(), nullptr) << "the template holds a stand-in";
+  EXPECT_TRUE(IsScenePathStandIn(*t->GetComponent<Mover>()->target));
+
+  ASSERT_EQ(world.LoadSceneText(R"({"nodes": [{"template": "Hero", "name": "P"},
+      {"name": "Hud", "children": [{"name": "Marker"}]}]})"), "");
+  Node* marker = world->FindNode("Marker");
+  EXPECT_EQ(world->FindNode("P")->GetComponent<Mover>()->target.Get(), marker) << "a root placed after the copy";
+  Node* clone = world->Instantiate(*t);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetComponent<Mover>()->target.Get(), marker) << "a copy made while the scene runs";
+
+  std::string error;
+  EXPECT_EQ(LoadSceneText(*world, R"({"nodes": [{"template": "Hero", "name": "P"}]})", "lone.json", error), nullptr);
+  for (const char* part : {"lone.json", "node 'P'", "field 'target'", "'/Hud/Marker'"}) {
+    EXPECT_NE(error.find(part), std::string::npos) << part << ": " << error;
+  }
+}
+
+struct Checked : Component {
+  Handle<Node> a;
+  Handle<Node> b;
+};
+
+TEST(SceneFileTest, EachWholeComponentCheckIsRunAndTheFailingOneNamesItsField) {
+  static const bool once = [] {
+    ComponentRegistry::Global().Register<Checked>("TestChecked").Field("a", &Checked::a).Field("b", &Checked::b)
+        .Required("a", &Checked::a).Required("b", &Checked::b);
+    return true;
+  }();
+  ASSERT_TRUE(once);
+  struct Case {
+    const char* name;
+    const char* fields;
+    const char* field;
+  };
+  for (const Case& c : {Case{"neither", "", "field 'a'"}, Case{"only a", R"(, "a": "X")", "field 'b'"},
+                        Case{"only b", R"(, "b": "X")", "field 'a'"}, Case{"both", R"(, "a": "X", "b": "X")", nullptr}}) {
+    SCOPED_TRACE(c.name);
+    HeadlessWorld world;
+    std::string error;
+    const std::string text = std::string(R"({"nodes": [{"name": "X"}, {"name": "C", "components": [{"type": "TestChecked")") +
+                             c.fields + "}]}]}";
+    auto scene = LoadSceneText(*world, text, "c.json", error);
+    if (c.field == nullptr) {
+      EXPECT_NE(scene, nullptr) << error;
+    } else {
+      EXPECT_EQ(scene, nullptr);
+      EXPECT_NE(error.find(c.field), std::string::npos) << error;
+      EXPECT_NE(error.find("must be set"), std::string::npos) << error;
+    }
+  }
+}
+
 TEST(SceneFileTest, AValueWithASlashOrEndingInJsonIsAFilePathAsGiven) {
   struct Case {
     const char* value;

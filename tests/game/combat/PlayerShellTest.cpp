@@ -16,6 +16,7 @@
 #include "game/combat/RegisterCombatComponents.h"
 #include "game/combat/UnitGetHit.h"
 #include "game/combat/UnitListener.h"
+#include "game/hands/RegisterHandComponents.h"
 #include "game/player/ControlCenter.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/UnitAnimation.h"
@@ -31,6 +32,7 @@ class PlayerShellTest : public testing_support::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     Lumo::RegisterPlayerComponents();
+    Lumo::RegisterHandComponents();
     // The shipped tables.
     Lumo::DataUnit::Unload();
     Lumo::DataWeapon::Unload();
@@ -40,6 +42,7 @@ class PlayerShellTest : public testing_support::GameFixture {
 
 TEST_F(PlayerShellTest, TheShellStartsMovesByADirectionStopsAndTakesAHit) {
   LoadNodes(R"([{"name": "Floor", "layer": 8, "position": [0, -0.5, 2.5], "components": [{"type": "BoxCollider", "size": [20, 1, 25]}]},
+                {"name": "Hud", "children": [{"name": "target", "components": [{"type": "UiRect"}]}]},
                 {"template": "Player", "name": "Player", "position": [0, 0, -4]},
                 {"name": "Hit", "components": [{"type": "AttackInstant", "ID": 1001}]}])");
   Lumo::Unit* player = UnitNamed("Player");

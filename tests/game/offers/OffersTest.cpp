@@ -244,6 +244,7 @@ TEST_F(OffersTest, AJetpackGrantSlidesInTheShieldNoticeWhoseButtonPutsItAway) {
 }
 
 TEST_F(OffersTest, TheHintHandPointsAtTheScanButtonAndSkipsADoorButtonThatIsNotThere) {
+  Lumo::GlobalData::SetStatusHand(1);  // the left hand's button, the scan anchor, is shown
   LoadOffers();
   auto* item = NodeNamed("Hud/FirstUseItem")->GetComponent<Lumo::FirstUseItem>();
   ASSERT_NE(item, nullptr);

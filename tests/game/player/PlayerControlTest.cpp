@@ -524,6 +524,7 @@ TEST_F(PlayerControlTest, EachKeyDoesWhatATouchOnItsWidgetDoes) {
 }
 
 TEST_F(PlayerControlTest, TheButtonsShowTheirKeysOnlyWithAKeyboardAndTheKeysWorkEitherWay) {
+  Lumo::GlobalData::SetStatusHand(2);  // both hands unlocked: their buttons are shown
   LoadLevel(Floor());
   std::vector<engine::Text*> labels;
   for (engine::Text* t : world->FindComponents<engine::Text>(true)) {
@@ -586,6 +587,7 @@ TEST_F(PlayerControlTest, EachShortcutDoesWhatItsWidgetDoesAndNothingWhenTheWidg
 }
 
 TEST_F(PlayerControlTest, TheCapturedMouseLooksAndClicksTheHandsUntilReleased) {
+  Lumo::GlobalData::SetStatusHand(2);  // both hands unlocked: their buttons are shown
   LoadLevel(Floor());
   EXPECT_TRUE(In().MouseCaptured()) << "captured when the game scene starts";
   int left = 0;
@@ -680,7 +682,8 @@ TEST_F(PlayerControlTest, TheHandHintAfterACloseShowsThePanelAgain) {
 TEST_F(PlayerControlTest, AMissingWidgetSkipsItsBindingWithAWarningNamingTheSlot) {
   testing_support::LogCapture log(engine::log::Level::Warn);
   // A scene whose controls hold no widgets.
-  LoadNodes(R"([{"name": "Bare", "components": [{"type": "LogicControl"}]}, )" + Floor() + R"(, {"template": "Player", "name": "Player"}])");
+  LoadNodes(R"([{"name": "Bare", "components": [{"type": "LogicControl"}]}, )" + Floor() +
+            R"(, {"name": "Hud", "children": [{"name": "target", "components": [{"type": "UiRect"}]}]}, {"template": "Player", "name": "Player"}])");
   FindPlayer();
   testing_support::StepUntil(world, [&] { return player->InitDone(); });
   for (const char* slot : {"ControllerMove", "BtnMain", "BtnOption1", "BtnFly", "BtnShield", "ControllerCam"}) {

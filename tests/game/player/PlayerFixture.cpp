@@ -14,6 +14,7 @@
 #include "framework/data/DataWeapon.h"
 #include "framework/data/GlobalData.h"
 #include "framework/data/ManagerAsset.h"
+#include "game/level/doors/RegisterDoorComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "tests/support/StepUntil.h"
 
@@ -24,6 +25,7 @@ void PlayerFixture::SetUp() {
   engine::RegisterUiComponents();
   engine::RegisterCameraComponents();
   Lumo::RegisterPlayerComponents();
+  Lumo::RegisterDoorComponents();  // the player carries the hands; the game scene has doors
   // The shipped tables: the player is unit 1.
   Lumo::DataUnit::Unload();
   Lumo::DataWeapon::Unload();

@@ -1,0 +1,47 @@
+// The door family's base: a door a grab hand opens. The plain door simply goes away; the push,
+// scan and powered doors build on OpenDoor and DoneOpenDoor. A hand icon asks for a hand while
+// the player is near a closed door.
+#pragma once
+
+#include <set>
+
+#include "engine/core/Object.h"
+#include "game/hands/HandInteractive.h"
+
+namespace engine {
+class Collider;
+}  // namespace engine
+
+namespace Lumo {
+
+class Door : public HandInteractive {
+ public:
+  /// The door, or its first panel.
+  engine::Handle<engine::Node> nDoor;
+  /// Asks the player to use a hand here; shown while the player is near the closed door.
+  engine::Handle<engine::Node> nIconHand;
+  /// Blocks the way; off while the door is open.
+  engine::Handle<engine::Collider> colDoor;
+  /// Seconds of the opening motion, for doors that move.
+  float timeOpen = 1;
+  bool isOpen = false;
+
+  /// The hand's arrival opens the door.
+  void OnInteractive(ControlHand& c) override;
+  /// The plain door hides itself and is done at once.
+  virtual void OpenDoor();
+  /// Open for good: icon hidden, way free, the hand sent home.
+  virtual void DoneOpenDoor();
+  /// A collider of the player came into the door's trigger, or the last one left it.
+  virtual void OnPlayerEnter();
+  virtual void OnPlayerLeave();
+
+  void OnTriggerBegin(engine::Collider& other) override;
+  void OnTriggerEnd(engine::Collider& other) override;
+
+ private:
+  /// The player's colliders inside the trigger (a player has more than one).
+  std::set<uint64_t> playerInside;
+};
+
+}  // namespace Lumo
