@@ -17,6 +17,7 @@
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/scene/RegisterSceneComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/enemies/RegisterEnemyComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 
@@ -40,6 +41,7 @@ void RegisterAppComponents() {
   Lumo::RegisterUnitComponents();
   Lumo::RegisterCombatComponents();
   Lumo::RegisterPlayerComponents();
+  Lumo::RegisterEnemyComponents();
   RegisterSandboxComponents();
 }
 

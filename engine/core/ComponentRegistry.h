@@ -25,6 +25,13 @@ struct FieldInfo {
   std::function<nlohmann::json(const Component&, FieldContext&)> write;
 };
 
+/// A check of a whole component once its node's tree is built (its siblings and children exist):
+/// "" or what is wrong, reported against `field` ("" for none).
+struct ComponentCheck {
+  std::string field;
+  std::function<std::string(const Component&)> run;
+};
+
 struct ComponentType {
   std::string name;
   std::type_index type = std::type_index(typeid(void));
@@ -32,10 +39,8 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   /// The ComponentCall bits of the calls the type overrides.
   uint8_t calls = ComponentCall::All;
-  /// A check of the whole component once its node's tree is built (its siblings and children
-  /// exist): "" or what is wrong, reported against `checkField`.
-  std::function<std::string(const Component&)> check;
-  std::string checkField;
+  /// In the order they were added; the first that fails is reported.
+  std::vector<ComponentCheck> checks;
   const FieldInfo* FindField(std::string_view fieldName) const;
 };
 
@@ -71,10 +76,10 @@ class TypeBuilder {
     };
     return *this;
   }
-  /// A check that needs the built tree, reported against the field `field` ("" for none).
+  /// A check that needs the built tree, reported against the field `field` ("" for none); a
+  /// type may have several, run in the order they were added.
   TypeBuilder& Check(std::string field, std::function<std::string(const T&)> fn) {
-    type.checkField = std::move(field);
-    type.check = [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); };
+    type.checks.push_back({std::move(field), [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); }});
     return *this;
   }
 

@@ -36,7 +36,9 @@ class SceneBuilder {
       json merged = WriteNodeTree(*t);
       for (auto it = desc.begin(); it != desc.end(); ++it) {
         if (it.key() == "template") continue;
-        if (it.key() == "components" || it.key() == "children") {
+        if (it.key() == "overrides") {
+          if (!Override(merged, it.value(), path, key)) return nullptr;
+        } else if (it.key() == "components" || it.key() == "children") {
           if (!it.value().is_array()) return Fail(path, "", it.key(), "expected a list");
           for (const auto& item : it.value()) merged[it.key()].push_back(item);
         } else {
@@ -47,6 +49,7 @@ class SceneBuilder {
       return Build(merged, parent, parentPath, top);
     }
 
+    if (desc.contains("overrides")) return Fail(path, "", "overrides", "only a template's copy has overrides");
     static const std::set<std::string> kKeys = {"name",  "tag",      "layer",      "active",   "position",
                                                 "rotation", "scale", "components", "children", "template"};
     for (auto it = desc.begin(); it != desc.end(); ++it) {
@@ -105,6 +108,71 @@ class SceneBuilder {
     return node;
   }
 
+  /// Sets fields of components the template already has, on its root or on the node that an
+  /// entry's "node" path names: [{"type": "Spinner", "speed": 2}, {"node": "Lid", "type": ...}].
+  bool Override(json& merged, const json& list, const std::string& path, const std::string& key) {
+    if (!list.is_array()) return Refuse(path, "", "overrides", "expected a list");
+    for (const json& entry : list) {
+      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+        return Refuse(path, "", "overrides", "each override names the \"type\" of a component of the template");
+      }
+      const std::string typeName = entry["type"].get<std::string>();
+      json* target = &merged;
+      std::string where = path;
+      if (entry.contains("node")) {
+        if (!entry["node"].is_string()) return Refuse(path, typeName, "node", "expected a path inside the template");
+        const std::string inner = entry["node"].get<std::string>();
+        target = FindChildDesc(merged, inner);
+        where = path + "/" + inner;
+        if (target == nullptr) return Refuse(path, typeName, "node", "the template '" + key + "' has no node '" + inner + "'");
+      }
+      json* component = nullptr;
+      if (target->contains("components")) {
+        for (json& cd : (*target)["components"]) {
+          if (cd.is_object() && cd.value("type", std::string()) == typeName) {
+            component = &cd;
+            break;
+          }
+        }
+      }
+      if (component == nullptr) {
+        return Refuse(where, typeName, "", "the template '" + key + "' has no such component here to override");
+      }
+      for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (it.key() != "type" && it.key() != "node") (*component)[it.key()] = it.value();
+      }
+    }
+    return true;
+  }
+
+  bool Refuse(const std::string& path, const std::string& type, const std::string& field, const std::string& what) {
+    Fail(path, type, field, what);
+    return false;
+  }
+
+  static json* FindChildDesc(json& desc, const std::string& inner) {
+    json* at = &desc;
+    size_t start = 0;
+    while (start <= inner.size()) {
+      const size_t slash = inner.find('/', start);
+      const std::string part = inner.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      json* next = nullptr;
+      if (at->contains("children")) {
+        for (json& child : (*at)["children"]) {
+          if (child.is_object() && child.value("name", std::string()) == part) {
+            next = &child;
+            break;
+          }
+        }
+      }
+      if (next == nullptr) return nullptr;
+      at = next;
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+    return at;
+  }
+
   bool BuildComponent(Node& node, const json& cd, const std::string& path) {
     if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string()) {
       Fail(path, "", "components", "each component needs a \"type\" name");
@@ -149,11 +217,14 @@ class SceneBuilder {
         return false;
       }
     }
-    if (type->check) {
+    if (!type->checks.empty()) {
       // After the paths above and the rest of the tree.
       context.fixups.push_back([this, cp = &c, type, path, typeName]() {
-        std::string e = type->check(*cp);
-        return e.empty() ? e : Message(path, typeName, type->checkField, e);
+        for (const ComponentCheck& check : type->checks) {
+          std::string e = check.run(*cp);
+          if (!e.empty()) return Message(path, typeName, check.field, e);
+        }
+        return std::string();
       });
     }
     return true;
