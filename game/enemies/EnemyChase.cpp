@@ -56,6 +56,9 @@ void EnemyChase::OnFrame() {
   } else if (Target.Get() != nullptr) {
     GoTo(localPos);
   }
+  if (engine::NavAgent* a = Agent(); a != nullptr && UnitAnim() != nullptr) {
+    UnitAnim()->SetMoving(a->RemainingDistance() > a->stoppingDistance);
+  }
 }
 
 void EnemyChase::Chase() {

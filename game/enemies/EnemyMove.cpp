@@ -1,7 +1,6 @@
 // EnemyMove: chasing with the music that goes with it, wandering, and the moving flag.
 #include "game/enemies/EnemyMove.h"
 
-#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
 #include "framework/sound/ManagerSound.h"
@@ -106,8 +105,7 @@ void EnemyMove::OnFrame() {
 
 void EnemyMove::SetAnimMoving(bool value) {
   Lumo::Unit* u = Unit();
-  UnitAnimation* anim = u != nullptr ? u->UnitAnim() : nullptr;
-  if (engine::Animator* a = anim != nullptr ? anim->Anim() : nullptr) a->SetBool(UnitAnimation::HashMove(), value);
+  if (UnitAnimation* anim = u != nullptr ? u->UnitAnim() : nullptr) anim->SetMoving(value);
 }
 
 }  // namespace Lumo

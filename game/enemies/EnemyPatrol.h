@@ -38,7 +38,6 @@ class EnemyPatrol : public Unit {
 
  private:
   enum class Phase { Stopped, Turn, Walk };
-  void SetAnimMoving(bool value);
   Phase phase = Phase::Stopped;
   float elapsed = 0;
   engine::Vec3 turnFrom{0.0f};
