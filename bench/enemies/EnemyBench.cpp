@@ -89,10 +89,16 @@ void BM_Enemies(benchmark::State& state) {
   WaitForUnits(*world);
   if (state.range(1) == 0) world->FindNode("Enemies")->SetActive(false);
   for (int i = 0; i < 180; ++i) world->Tick(kDt);  // into the fight
+  // Awake means fighting: the swings landed while timed show it.
+  int swings = 0;
+  Lumo::ManagerEvent::RegEvent(Lumo::EventCMD::EVENT_ATTACK, [&swings] { ++swings; });
   for (auto _ : state) world->Tick(kDt);
   state.SetItemsProcessed(state.iterations() * count);
+  const double seconds = static_cast<double>(state.iterations()) * kDt;
+  state.counters["swings_per_enemy_s"] = seconds > 0 ? swings / seconds / count : 0;
+  Lumo::ManagerEvent::ClearEvent();
 }
-BENCHMARK(BM_Enemies)->ArgsProduct({{10, 25, 30, 50, 100}, {1, 0}})->ArgNames({"enemies", "on"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Enemies)->ArgsProduct({{10, 25, 30, 50, 100}, {1, 0}})->ArgNames({"enemies", "on"});
 
 void LoadTables() {
   // The shipped tables, read once up front so no frame waits on them.
