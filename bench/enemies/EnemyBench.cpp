@@ -9,16 +9,13 @@
 #include <map>
 #include <string>
 
+#include "bench/support/GameWorld.h"
 #include "bench/support/Ratios.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/SceneFile.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderComponents.h"
-#include "framework/core/CoreGame.h"
 #include "framework/core/ManagerEvent.h"
 #include "framework/core/ManagerGame.h"
-#include "framework/data/DataUnit.h"
-#include "framework/data/DataWeapon.h"
 #include "game/enemies/RegisterEnemyComponents.h"
 #include "game/unit/Unit.h"
 
@@ -56,27 +53,9 @@ std::string Level(int count) {
          R"(]}, {"name": "Enemies", "children": [)" + enemies + "]}]}";
 }
 
-std::unique_ptr<engine::World> WorldOf(const std::string& json) {
-  auto world = std::make_unique<engine::World>();
-  std::string error;
-  auto scene = engine::LoadSceneText(*world, json, "bench", error);
-  if (scene == nullptr) {
-    std::fprintf(stderr, "bench scene: %s\n", error.c_str());
-    std::abort();
-  }
-  world->ReplaceActiveScene(std::move(scene));
-  world->CreateNode("core")->AddComponent<Lumo::CoreGame>();
-  return world;
-}
-
 /// Steps until every unit has started; the dummies never die.
 void WaitForUnits(engine::World& world) {
-  for (int guard = 0; guard < 100000; ++guard) {
-    bool all = true;
-    for (Lumo::Unit* u : world.FindComponents<Lumo::Unit>()) all = all && u->InitDone();
-    if (all) break;
-    world.Tick(kDt);
-  }
+  bench_support::WaitForUnits(world, kDt);
   for (Lumo::Unit* u : world.FindComponents<Lumo::Unit>()) {
     if (u->Stats != nullptr && u->ID == 101) u->Stats->GOD_MODE = true;
   }
@@ -85,7 +64,7 @@ void WaitForUnits(engine::World& world) {
 void BM_Enemies(benchmark::State& state) {
   Prepare();
   const int count = static_cast<int>(state.range(0));
-  auto world = WorldOf(Level(count));
+  auto world = bench_support::GameWorldOf(Level(count));
   WaitForUnits(*world);
   if (state.range(1) == 0) world->FindNode("Enemies")->SetActive(false);
   for (int i = 0; i < 180; ++i) world->Tick(kDt);  // into the fight
@@ -100,27 +79,11 @@ void BM_Enemies(benchmark::State& state) {
 }
 BENCHMARK(BM_Enemies)->ArgsProduct({{10, 25, 30, 50, 100}, {1, 0}})->ArgNames({"enemies", "on"});
 
-void LoadTables() {
-  // The shipped tables, read once up front so no frame waits on them.
-  Prepare();
-  auto world = std::make_unique<engine::World>();
-  world->CreateNode("core")->AddComponent<Lumo::CoreGame>();
-  bool done = false;
-  auto* core = world->FindNode("core")->GetComponent<Lumo::CoreGame>();
-  core->StartRoutine([](bool* flag) -> engine::Routine {
-    engine::Task<std::vector<Lumo::DataUnit>> units = Lumo::DataUnit::GetListData();
-    co_await units;
-    engine::Task<std::vector<Lumo::DataWeapon>> weapons = Lumo::DataWeapon::GetListData();
-    co_await weapons;
-    *flag = true;
-  }(&done));
-  for (int guard = 0; guard < 100000 && !done; ++guard) world->Tick(0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  LoadTables();
+  Prepare();
+  bench_support::LoadShippedTables();
   benchmark::Initialize(&argc, argv);
   bench_support::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -126,15 +126,7 @@ class SceneBuilder {
         where = path + "/" + inner;
         if (target == nullptr) return Refuse(path, typeName, "node", "the template '" + key + "' has no node '" + inner + "'");
       }
-      json* component = nullptr;
-      if (target->contains("components")) {
-        for (json& cd : (*target)["components"]) {
-          if (cd.is_object() && cd.value("type", std::string()) == typeName) {
-            component = &cd;
-            break;
-          }
-        }
-      }
+      json* component = FindEntry(*target, "components", "type", typeName);
       if (component == nullptr) {
         return Refuse(where, typeName, "", "the template '" + key + "' has no such component here to override");
       }
@@ -150,27 +142,25 @@ class SceneBuilder {
     return false;
   }
 
+  /// The first object of `desc[list]` whose `key` is `value`, or null.
+  static json* FindEntry(json& desc, const char* list, const char* key, const std::string& value) {
+    if (!desc.contains(list)) return nullptr;
+    for (json& entry : desc[list]) {
+      if (entry.is_object() && entry.value(key, std::string()) == value) return &entry;
+    }
+    return nullptr;
+  }
+
+  /// The description of the node at `inner` ("Lid/Hinge") below `desc`, or null.
   static json* FindChildDesc(json& desc, const std::string& inner) {
     json* at = &desc;
     size_t start = 0;
-    while (start <= inner.size()) {
+    for (;;) {
       const size_t slash = inner.find('/', start);
-      const std::string part = inner.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-      json* next = nullptr;
-      if (at->contains("children")) {
-        for (json& child : (*at)["children"]) {
-          if (child.is_object() && child.value("name", std::string()) == part) {
-            next = &child;
-            break;
-          }
-        }
-      }
-      if (next == nullptr) return nullptr;
-      at = next;
-      if (slash == std::string::npos) break;
+      at = FindEntry(*at, "children", "name", inner.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+      if (at == nullptr || slash == std::string::npos) return at;
       start = slash + 1;
     }
-    return at;
   }
 
   bool BuildComponent(Node& node, const json& cd, const std::string& path) {

@@ -3,11 +3,9 @@
 
 #include "engine/bt/BehaviourAgent.h"
 #include "engine/core/World.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "framework/sound/ManagerSound.h"
 #include "game/enemies/EnemyReach.h"
 #include "game/player/Player.h"
-#include "game/unit/UnitBody.h"
 
 namespace Lumo {
 
@@ -23,48 +21,10 @@ void EnemyAttackAuto::OnCreate() {
   }
 }
 
-void EnemyAttackAuto::CollectInSight() {
-  listTarget.clear();
-  engine::QueryFilter filter;
-  filter.mask = LayerAttack;
-  filter.includeTriggers = true;  // hit boxes are triggers
-  filter.maxHits = kMaxHits;
-  auto& physics = GetWorld().GetSystem<engine::PhysicsWorld>();
-  arrHits = physics.SphereCastAll(Position(), VisionRange, GetNode().Forward(), 0.001f, filter);
-  hits = static_cast<int>(arrHits.size());
-  for (const auto& hit : arrHits) {
-    engine::Collider* c = hit.GetCollider();
-    UnitBody* body = c != nullptr ? c->GetComponent<UnitBody>() : nullptr;
-    Lumo::Unit* u = body != nullptr ? body->Unit.Get() : nullptr;
-    // The enemy's own hit box answers when its layer is one it attacks.
-    if (u == nullptr || IsSelf(u) || !u->IsActive()) continue;
-    listTarget.emplace_back(u);
-  }
-}
-
-void EnemyAttackAuto::FindTargets() {
-  listTarget.clear();
-  Target = nullptr;
-  if (VisionRange == 0) return;
-  CollectInSight();
-  min = 9999;
-  for (const auto& h : listTarget) {
-    Lumo::Unit* u = h.Get();
-    if (u == nullptr) continue;
-    if (dynamic_cast<Player*>(u) != nullptr) {
-      // The player always wins, when it can be walked to.
-      if (ReachablePoint(GetWorld(), Position(), u->Position())) {
-        Target = u;
-        return;
-      }
-      continue;
-    }
-    d = glm::length(u->Position() - Position());
-    if (d < min) {
-      min = d;
-      Target = u;
-    }
-  }
+UnitAttackAuto::Weigh EnemyAttackAuto::Consider(Lumo::Unit& u) {
+  if (dynamic_cast<Player*>(&u) == nullptr) return Weigh::Nearest;
+  // The player always wins, when it can be walked to.
+  return ReachablePoint(GetWorld(), Position(), u.Position()) ? Weigh::Take : Weigh::Skip;
 }
 
 bool EnemyAttackAuto::IsOnRange() {

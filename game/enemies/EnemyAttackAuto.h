@@ -18,8 +18,6 @@ class EnemyAttackAuto : public UnitAttackAuto {
   engine::NavAgent* Agent();
 
   void OnCreate() override;
-  /// A reachable player at once, else the nearest other active unit in sight; never the enemy itself.
-  void FindTargets() override;
   /// As the base; when a weapon reaches the target the agent is stopped.
   bool IsOnRange() override;
   /// A target that can be walked to, itself or at the enemy's own height.
@@ -30,10 +28,9 @@ class EnemyAttackAuto : public UnitAttackAuto {
   void OnDoneAttack() override;
 
  protected:
-  /// The unit that looks: nothing is its own target.
-  bool IsSelf(const Lumo::Unit* u) { return u == Unit(); }
-  /// The units on LayerAttack within VisionRange that are active and not this one, in hit order.
-  void CollectInSight();
+  /// A player that can be walked to is taken at once, one that cannot is passed by; the other
+  /// units compete on distance.
+  Weigh Consider(Lumo::Unit& u) override;
 
   engine::Handle<engine::NavAgent> agent;
 };

@@ -10,8 +10,6 @@ EnemyPatrol* EnemyPatrolAttack::Patrol() {
   return enemy.Get();
 }
 
-void EnemyPatrolAttack::FindTargets() { UnitAttackAuto::FindTargets(); }
-
 bool EnemyPatrolAttack::IsOnRange() {
   if (!UnitAttackAuto::IsOnRange()) return false;
   if (EnemyPatrol* p = Patrol()) p->StopPatrol();

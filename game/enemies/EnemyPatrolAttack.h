@@ -19,12 +19,14 @@ class EnemyPatrolAttack : public EnemyAttackAuto {
   /// The EnemyPatrol on the same node, looked up on first use.
   EnemyPatrol* Patrol();
 
-  /// The nearest active unit in sight; never the enemy itself.
-  void FindTargets() override;
   /// As the base; when a weapon reaches the target the patrol stops where it is.
   bool IsOnRange() override;
   void OnAttackEvent() override;
   void OnDoneAttack() override;
+
+ protected:
+  /// The nearest active unit in sight, the player too, reachable or not: a patrol never walks there.
+  Weigh Consider(Lumo::Unit& /*u*/) override { return Weigh::Nearest; }
 };
 
 }  // namespace Lumo
