@@ -94,6 +94,7 @@ void AutoplayRunner::Play(std::vector<Route> list, AutoplayProbes p, std::functi
   routeIndex = 0;
   stepIndex = 0;
   phase = Phase::Start;
+  fingers.clear();
   failure.clear();
   sceneWaitStart = -1;
   state = State::WaitingForScene;
@@ -146,7 +147,7 @@ bool AutoplayRunner::SceneReady() const {
 std::string AutoplayRunner::CheckBeforeStart() const {
   for (const Route& r : routes) {
     for (const Step& s : r.steps) {
-      if (s.kind != StepKind::Click && s.kind != StepKind::Drag) continue;
+      if (s.kind != StepKind::Click && s.kind != StepKind::Drag && s.kind != StepKind::Press) continue;
       engine::Node* node = world.FindNode(s.widget);
       if (node == nullptr || node->GetComponent<engine::UiRect>() == nullptr) {
         return fmt::format("autoplay: {} failed: unknown widget '{}' ({})", s.name, s.widget, r.file);
@@ -281,10 +282,49 @@ void AutoplayRunner::StartAction() {
       input.Inject(engine::InputEvent::PointerDown(touchId, pointerAt));
       return;
     }
+    case StepKind::Press: {
+      Finger finger;
+      std::string error;
+      if (!WidgetPoint(s.widget, finger.down, error)) {
+        Fail(fmt::format("autoplay: {} failed: {}", s.name, error));
+        return;
+      }
+      // The lowest id above the clicks' own that no other finger has.
+      finger.id = touchId + 1;
+      while (std::any_of(fingers.begin(), fingers.end(), [&](const Finger& f) { return f.id == finger.id; })) ++finger.id;
+      finger.widget = s.widget;
+      finger.at = finger.down;
+      input.Inject(engine::InputEvent::PointerDown(finger.id, finger.down));
+      fingers.push_back(finger);
+      return;
+    }
+    case StepKind::Release: {
+      Finger* finger = FingerOn(s.widget);
+      if (finger == nullptr) {
+        Fail(fmt::format("autoplay: {} failed: no finger holds '{}'", s.name, s.widget));
+        return;
+      }
+      input.Inject(engine::InputEvent::PointerUp(finger->id, finger->at));
+      fingers.erase(fingers.begin() + (finger - fingers.data()));
+      return;
+    }
     case StepKind::Wait:
       actionUntil = Now() + s.wait;
       return;
   }
+}
+
+AutoplayRunner::Finger* AutoplayRunner::FingerOn(const std::string& widget) {
+  for (Finger& f : fingers) {
+    if (f.widget == widget) return &f;
+  }
+  return nullptr;
+}
+
+void AutoplayRunner::LiftFingers() {
+  Feed input(*this);
+  for (const Finger& f : fingers) input.Inject(engine::InputEvent::PointerUp(f.id, f.at));
+  fingers.clear();
 }
 
 bool AutoplayRunner::ContinueAction() {
@@ -318,10 +358,22 @@ bool AutoplayRunner::ContinueAction() {
       input.Inject(engine::InputEvent::PointerUp(touchId, pointerAt + s.by));
       return true;
     }
+    case StepKind::Press: {
+      // Down, then moved `by` over the drag's frames; the finger stays where it arrived.
+      if (s.by == engine::Vec2(0)) return true;
+      if (frame == 0) return false;
+      Finger* finger = FingerOn(s.widget);
+      if (finger == nullptr) return true;
+      const float part = static_cast<float>(std::min(frame, dragFrames)) / static_cast<float>(dragFrames);
+      finger->at = finger->down + s.by * part;
+      input.Inject(engine::InputEvent::PointerMove(finger->id, finger->at));
+      return frame >= dragFrames;
+    }
     case StepKind::Wait:
       return Now() >= actionUntil;
     case StepKind::KeyDown:
     case StepKind::KeyUp:
+    case StepKind::Release:
       return true;
   }
   return true;
@@ -365,6 +417,8 @@ void AutoplayRunner::Ok() {
   phase = Phase::Start;
   if (++stepIndex < routes[routeIndex].steps.size()) return;
   stepIndex = 0;
+  // A route ends with its fingers lifted; the next one starts with free hands.
+  LiftFingers();
   if (++routeIndex < routes.size()) return;
   state = State::Done;
   Print("autoplay: route done");
@@ -372,6 +426,7 @@ void AutoplayRunner::Ok() {
 }
 
 void AutoplayRunner::Fail(const std::string& line) {
+  LiftFingers();
   state = State::Failed;
   failure = line;
   Print(line);

@@ -51,7 +51,8 @@ class AutoplayRunner : public engine::System {
   double sceneTimeout = 30;
   /// Frames a widget drag takes to move its full distance.
   int dragFrames = 4;
-  /// Pointer id the widget clicks and drags use (a finger; the mouse is 0).
+  /// Pointer id the widget clicks and drags use (a finger; the mouse is 0). Fingers kept on
+  /// widgets by press steps take the ids above it, one each.
   int touchId = 1;
   /// Component types of the development aids (level chooser, cheat panel): a zone route may not
   /// click or drag a widget on them.
@@ -61,6 +62,14 @@ class AutoplayRunner : public engine::System {
   enum class Phase { Start, Acting, Waiting };
   struct EventCounts;
   struct Feed;
+  /// A finger a press step keeps on a widget until its release step.
+  struct Finger {
+    std::string widget;
+    int id = 0;
+    /// Where it was put down, and where it is now.
+    engine::Vec2 down{0};
+    engine::Vec2 at{0};
+  };
 
   const Step& Current() const;
   bool SceneReady() const;
@@ -74,6 +83,9 @@ class AutoplayRunner : public engine::System {
   /// "" while unmet, "ok" when met, else why it can never be met.
   std::string CheckCondition(std::string& waitingFor) const;
   bool WidgetPoint(const std::string& name, engine::Vec2& at, std::string& error) const;
+  Finger* FingerOn(const std::string& widget);
+  /// Lifts every finger still down (a route's end, a failure).
+  void LiftFingers();
   void Ok();
   void Fail(const std::string& what);
   void Print(const std::string& line);
@@ -93,6 +105,7 @@ class AutoplayRunner : public engine::System {
   double actionUntil = 0;
   int actionFrame = 0;
   engine::Vec2 pointerAt{0};
+  std::vector<Finger> fingers;
   std::shared_ptr<EventCounts> events;
   std::map<int, uint64_t> eventsAtStart;
   bool injected = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -150,9 +151,20 @@ struct ActionName {
   const char* name;
   StepKind kind;
 };
-constexpr ActionName kActions[] = {{"key", StepKind::Key},     {"keyDown", StepKind::KeyDown}, {"keyUp", StepKind::KeyUp},
-                                   {"mouse", StepKind::Mouse}, {"click", StepKind::Click},     {"drag", StepKind::Drag},
-                                   {"wait", StepKind::Wait}};
+constexpr ActionName kActions[] = {{"key", StepKind::Key},         {"keyDown", StepKind::KeyDown}, {"keyUp", StepKind::KeyUp},
+                                   {"mouse", StepKind::Mouse},     {"click", StepKind::Click},     {"drag", StepKind::Drag},
+                                   {"press", StepKind::Press},     {"release", StepKind::Release}, {"wait", StepKind::Wait}};
+
+const char* ActionOf(StepKind kind) {
+  for (const ActionName& a : kActions) {
+    if (a.kind == kind) return a.name;
+  }
+  return "";
+}
+
+bool OnWidget(StepKind kind) {
+  return kind == StepKind::Click || kind == StepKind::Drag || kind == StepKind::Press || kind == StepKind::Release;
+}
 
 std::optional<Fault> ReadStep(const Json& j, Step& step) {
   if (!j.is_object()) return Fault{"", "expected an object"};
@@ -168,7 +180,7 @@ std::optional<Fault> ReadStep(const Json& j, Step& step) {
     }
     if (!known) return Fault{k, "unknown field"};
   }
-  if (action == nullptr) return Fault{"", "no action (key, keyDown, keyUp, mouse, click, drag or wait)"};
+  if (action == nullptr) return Fault{"", "no action (key, keyDown, keyUp, mouse, click, drag, press, release or wait)"};
   const Json& a = j[action];
   switch (step.kind) {
     case StepKind::Key:
@@ -181,6 +193,8 @@ std::optional<Fault> ReadStep(const Json& j, Step& step) {
       break;
     case StepKind::Click:
     case StepKind::Drag:
+    case StepKind::Press:
+    case StepKind::Release:
       if (!a.is_string() || a.get<std::string>().empty()) return Fault{action, "expected a widget's name"};
       step.widget = a.get<std::string>();
       break;
@@ -189,7 +203,7 @@ std::optional<Fault> ReadStep(const Json& j, Step& step) {
       break;
   }
   if (j.contains("by")) {
-    if (step.kind != StepKind::Drag) return Fault{"by", "only a drag moves by pixels"};
+    if (step.kind != StepKind::Drag && step.kind != StepKind::Press) return Fault{"by", "only a drag or a press moves by pixels"};
     float v[2];
     if (auto f = ReadNumbers<2>(j["by"], "by", v)) return f;
     step.by = {v[0], v[1]};
@@ -197,6 +211,9 @@ std::optional<Fault> ReadStep(const Json& j, Step& step) {
     return Fault{"by", "a drag needs by [dx, dy]"};
   }
   if (j.contains("hold")) {
+    if (step.kind == StepKind::Press) {
+      return Fault{"hold", "a press is held until its release step; a drag with hold lifts by itself"};
+    }
     if (step.kind != StepKind::Key && step.kind != StepKind::Drag) return Fault{"hold", "only a key or a drag is held"};
     if (auto f = ReadSeconds(j["hold"], "hold", true, step.hold)) return f;
   }
@@ -215,6 +232,24 @@ std::string Where(const std::string& file, size_t index, const std::string& step
   if (!stepName.empty()) out += " '" + stepName + "'";
   if (!f.field.empty()) out += ": field '" + f.field + "'";
   return out + ": " + f.what;
+}
+
+/// The fingers a route keeps on widgets: a press must find its widget free, a release held, and
+/// a click or drag free. `held` maps a widget to the step (1-based) that pressed it.
+std::optional<Fault> TrackFingers(const Step& step, size_t index, std::map<std::string, size_t>& held) {
+  if (!OnWidget(step.kind)) return std::nullopt;
+  const auto at = held.find(step.widget);
+  const char* field = ActionOf(step.kind);
+  if (step.kind == StepKind::Release) {
+    if (at == held.end()) return Fault{field, fmt::format("no finger holds '{}' (press it first)", step.widget)};
+    held.erase(at);
+    return std::nullopt;
+  }
+  if (at != held.end()) {
+    return Fault{field, fmt::format("a finger holds '{}' since step {} (release it first)", step.widget, at->second)};
+  }
+  if (step.kind == StepKind::Press) held[step.widget] = index + 1;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -247,6 +282,7 @@ RouteResult ReadRoute(std::string_view bytes, const std::string& fileName) {
     result.error = fileName + ": field 'steps': expected a list of at least one step";
     return result;
   }
+  std::map<std::string, size_t> held;
   for (size_t i = 0; i < steps->size(); ++i) {
     const Json& j = (*steps)[i];
     Step step;
@@ -258,7 +294,9 @@ RouteResult ReadRoute(std::string_view bytes, const std::string& fileName) {
       }
       name = j["name"].get<std::string>();
     }
-    if (auto f = ReadStep(j, step)) {
+    std::optional<Fault> f = ReadStep(j, step);
+    if (!f) f = TrackFingers(step, i, held);
+    if (f) {
       result.error = Where(fileName, i, name, *f);
       return result;
     }

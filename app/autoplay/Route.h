@@ -1,5 +1,10 @@
-// A route for the scripted player: steps of input (keys, mouse, widget clicks and drags, waits),
-// each optionally waiting for a condition, read from a JSON file.
+// A route for the scripted player: steps of input (keys, mouse, widget clicks and drags, fingers
+// kept on widgets across later steps, waits), each optionally waiting for a condition, read from a
+// JSON file. Two thumbs, the stick held while the other presses jump:
+//
+//   {"name": "stick up", "press": "ControllerMove", "by": [0, 100], "until": {"inBox": ...}},
+//   {"name": "jump", "press": "BtnMain"}, {"wait": 0.2}, {"release": "BtnMain"},
+//   {"name": "on top", "wait": 0, "until": {"mode": "CLIMB"}}, {"release": "ControllerMove"}
 #pragma once
 
 #include <filesystem>
@@ -14,7 +19,9 @@
 
 namespace vexa::autoplay {
 
-enum class StepKind { Key, KeyDown, KeyUp, Mouse, Click, Drag, Wait };
+/// Press and Release are a finger kept on a widget while later steps run (a second thumb): a
+/// press puts it down (and moves it `by`) and the step ends; the release lifts it.
+enum class StepKind { Key, KeyDown, KeyUp, Mouse, Click, Drag, Press, Release, Wait };
 enum class MouseAction { Move, Click, Down, Up };
 
 /// What a step waits for after its action.
@@ -40,9 +47,9 @@ struct Step {
   engine::MouseButton button = engine::MouseButton::Left;
   /// Mouse move: relative motion in pixels.
   engine::Vec2 move{0};
-  /// Click and drag: the widget's node name.
+  /// Click, drag, press and release: the widget's node name.
   std::string widget;
-  /// Drag: pixels the pointer moves from the widget's centre.
+  /// Drag and press: pixels the pointer moves from the widget's centre.
   engine::Vec2 by{0};
   /// Key and drag: seconds of game time held before the release (0: one frame).
   double hold = 0;
@@ -62,7 +69,9 @@ struct Route {
   std::vector<Step> steps;
 };
 
-/// A route, or what was wrong with it (one line naming the file, the step and the field).
+/// A route, or what was wrong with it (one line naming the file, the step and the field). Besides
+/// each step's own fields, a route is refused when it releases a widget no finger holds, presses
+/// one a finger already holds, or clicks or drags one while a finger holds it.
 struct RouteResult {
   std::optional<Route> route;
   std::string error;

@@ -90,6 +90,12 @@ class Input : public System {
   bool GetKeyUp(Key key) const { return Bit(up, key) && !Hidden(key); }
   bool AnyKeyDown() const;
 
+  /// Whether the player has a keyboard to press: the window says so (a desktop window has one,
+  /// and any key from the platform shows one is there); headless and offscreen runs have none.
+  /// Keys injected into the queue count either way; this only decides what the game shows.
+  bool HasKeyboard() const { return hasKeyboard; }
+  void SetHasKeyboard(bool value) { hasKeyboard = value; }
+
   /// The open console or a focused text field takes the keyboard: every key and all typed text
   /// go to it alone until it lets go. The holder reads them with the Typing... calls.
   void HoldKeyboard(bool hold) { keyboardHeld = hold; }
@@ -141,6 +147,7 @@ class Input : public System {
   std::string text;
   const std::string noText;
   bool keyboardHeld = false;
+  bool hasKeyboard = false;
   std::function<bool()> keyboardHolder;
   /// Keys that went down while the keyboard was held, hidden from the game until released.
   std::vector<bool> hidden = std::vector<bool>(static_cast<size_t>(Key::Count), false);

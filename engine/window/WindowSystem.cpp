@@ -110,6 +110,9 @@ bool WindowSystem::OpenWindow(std::string& error) {
   SDL_GL_GetDrawableSize(w, &dw, &dh);
   UpdateScreen(dw, dh);
   SDL_StartTextInput();
+  // A desktop window comes with a keyboard (a phone's backend would ask its platform); SDL's
+  // stand-in driver for no display has nobody at it.
+  Input::Of(world).SetHasKeyboard(DriverName() != "offscreen");
   log::Info("window", "opened {}x{} on the '{}' video driver", dw, dh, DriverName());
   return true;
 }
@@ -120,6 +123,7 @@ bool WindowSystem::OpenOffscreen(const WindowSettings& wanted, std::string& erro
   auto egl = std::make_unique<EglContext>();
   if (!egl->Create(error)) return false;
   offscreen = std::move(egl);
+  Input::Of(world).SetHasKeyboard(false);
   UpdateScreen(settings.width, settings.height);
   log::Info("window", "offscreen GL context, {}x{}", settings.width, settings.height);
   return true;
@@ -227,6 +231,7 @@ void WindowSystem::HandleEvent(World& w, const void* raw) {
           return;
       }
     case SDL_KEYDOWN:
+      input.SetHasKeyboard(true);
       if (e.key.repeat == 0) input.Inject(InputEvent::KeyDown(KeyFromSdl(e.key.keysym.sym)));
       return;
     case SDL_KEYUP:

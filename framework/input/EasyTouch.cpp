@@ -5,6 +5,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "framework/input/KeyLabel.h"
 #include "framework/util/Ez.h"
 
 namespace Lumo {
@@ -143,6 +144,7 @@ void RegisterInputWidgets() {
       .Field("transControl", &EasyController::transControl);
   r.Register<EasyTouchFx>("EasyTouchFx").Field("ImgIcon", &EasyTouchFx::ImgIcon).Field("img", &EasyTouchFx::img);
   r.Register<EasyButton>("EasyButton").Field("interactable", &EasyButton::interactable);
+  r.Register<KeyLabel>("KeyLabel");
 }
 
 }  // namespace Lumo

@@ -7,6 +7,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/player/CameraObstacles.h"
 #include "game/player/ControlCenter.h"
 #include "game/player/ControlClimb.h"
 #include "game/player/ControlGravity.h"
@@ -73,6 +74,7 @@ void RegisterPlayerComponents() {
       .Field("targetLook", &LogicCamera::targetLook)
       .Field("targetAim", &LogicCamera::targetAim)
       .Field("target", &LogicCamera::target);
+  r.Register<CameraObstacles>("CameraObstacles").Field("layers", &CameraObstacles::layers);
   r.Register<CameraFollow3D>("CameraFollow3D").Field("target", &CameraFollow3D::target).Field("offSet", &CameraFollow3D::offSet);
   r.Register<CameraFollow2D>("CameraFollow2D").Field("target", &CameraFollow2D::target);
   r.Register<EasyKeyboardController>("EasyKeyboardController").Field("value", &EasyKeyboardController::value);

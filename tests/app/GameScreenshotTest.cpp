@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "tests/app/VexaProcess.h"
 #include "tests/support/PixelProbe.h"
 
 namespace {
@@ -15,43 +12,15 @@ namespace {
 using testing_support::Dominant;
 using testing_support::PixelProbe;
 using testing_support::Rgb;
+using vexa_test::ScreenMode;
 
-struct Mode {
-  const char* name;
-  std::string launcher;
-  std::string extraArgs;
-};
-
-void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
-
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class GameScreenshot : public ::testing::TestWithParam<Mode> {};
+class GameScreenshot : public ::testing::TestWithParam<ScreenMode> {};
 
 TEST_P(GameScreenshot, ShowsTheSkinNearTheCentreAndTheStickAtTheBottomLeft) {
-  const Mode& mode = GetParam();
-  if (std::string(mode.name) == "window") {
-    ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is needed (Debian package xvfb)";
-  }
-  auto dir = std::filesystem::temp_directory_path() / ("vexa-game-" + std::string(mode.name) + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto png = dir / "frame.png";
-  auto log = dir / "run.log";
-  std::string command = mode.launcher + " '" VEXA_BINARY "' --scene SceneGameVexa --size 1280x720 --seconds 4 " +
-                        mode.extraArgs + " --data-dir '" + (dir / "data").string() + "' --screenshot '" + png.string() +
-                        "' > '" + log.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  const std::string output = ReadAll(log);
-  ASSERT_EQ(status, 0) << command << "\n" << output;
+  vexa_test::ProcessResult run;
   PixelProbe image;
-  ASSERT_TRUE(image.Load(png.string())) << output;
-  ASSERT_EQ(image.Width(), 1280);
-  ASSERT_EQ(image.Height(), 720);
+  ASSERT_NO_FATAL_FAILURE(vexa_test::RunForScreenshot(GetParam(), "--scene SceneGameVexa --seconds 4", run, image));
+  const std::string output = run.All();
 
   // A fresh install wears skin 0, the red one; the camera keeps the player near the middle.
   int skin = 0;
@@ -71,13 +40,9 @@ TEST_P(GameScreenshot, ShowsTheSkinNearTheCentreAndTheStickAtTheBottomLeft) {
     }
   }
   EXPECT_GT(knob, 1000) << "the stick's knob";
-  std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, GameScreenshot,
-    ::testing::Values(Mode{"window", "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null", ""},
-                      Mode{"headless", "env -u DISPLAY SDL_VIDEODRIVER=x11", "--headless"}),
-    [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, GameScreenshot, ::testing::ValuesIn(vexa_test::ScreenModes()),
+                         [](const ::testing::TestParamInfo<ScreenMode>& info) { return std::string(info.param.name); });
 
 }  // namespace

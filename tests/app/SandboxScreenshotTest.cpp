@@ -3,13 +3,11 @@
 // label.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/render/Camera.h"
 #include "tests/app/SandboxFixture.h"
+#include "tests/app/VexaProcess.h"
 #include "tests/support/PixelProbe.h"
 
 namespace {
@@ -17,53 +15,21 @@ namespace {
 using testing_support::Dominant;
 using testing_support::PixelProbe;
 using testing_support::Rgb;
+using vexa_test::ScreenMode;
 
-struct Mode {
-  const char* name;
-  std::string launcher;
-  std::string extraArgs;
-  /// What the log says about how the frame was drawn.
-  const char* drawnBy;
-};
-
-void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
-
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class SandboxScreenshot : public ::testing::TestWithParam<Mode> {};
+class SandboxScreenshot : public ::testing::TestWithParam<ScreenMode> {};
 
 TEST_P(SandboxScreenshot, ShowsTheFloorTheButtonInItsRectangleAndTheLabelText) {
-  const Mode& mode = GetParam();
-  if (std::string(mode.name) == "window") {
-    ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is needed (Debian package xvfb)";
-  }
-  auto dir = std::filesystem::temp_directory_path() / ("vexa-sandbox-" + std::string(mode.name) + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto png = dir / "frame.png";
-  auto log = dir / "run.log";
-  std::string command = mode.launcher + " '" VEXA_BINARY "' --scene SceneSandbox --size 1280x720 --frames 20 " +
-                        mode.extraArgs + " --data-dir '" + (dir / "data").string() + "' --screenshot '" + png.string() +
-                        "' > '" + log.string() + "' 2>&1";
-  int status = std::system(command.c_str());
-  std::string output = ReadAll(log);
-  ASSERT_EQ(status, 0) << command << "\n" << output;
+  vexa_test::ProcessResult run;
+  PixelProbe image;
+  ASSERT_NO_FATAL_FAILURE(vexa_test::RunForScreenshot(GetParam(), "--scene SceneSandbox --frames 20", run, image));
+  const std::string output = run.All();
   // The publisher SDK reports its unreachable services (nothing listens on loopback here); the
   // scene itself must load and run without an error.
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) {
     if (line.find("[error]") != std::string::npos && line.find("[norvo]") == std::string::npos) ADD_FAILURE() << line;
   }
-  EXPECT_NE(output.find(mode.drawnBy), std::string::npos) << output;
-
-  PixelProbe image;
-  ASSERT_TRUE(image.Load(png.string())) << output;
-  ASSERT_EQ(image.Width(), 1280);
-  ASSERT_EQ(image.Height(), 720);
 
   // Where things are, from the same scene laid out here.
   sandbox_test::Sandbox s(false);
@@ -103,15 +69,9 @@ TEST_P(SandboxScreenshot, ShowsTheFloorTheButtonInItsRectangleAndTheLabelText) {
   EXPECT_GT(white, 500) << "label text";
   EXPECT_GT(dark, 5000) << "label panel";
   EXPECT_EQ(whiteAtEdges, 0);
-  std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, SandboxScreenshot,
-    ::testing::Values(Mode{"window", "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null", "",
-                           "on the 'x11' video driver"},
-                      // No X server at all: DISPLAY is removed, and SDL would fail if it were asked.
-                      Mode{"headless", "env -u DISPLAY SDL_VIDEODRIVER=x11", "--headless", "offscreen GL context"}),
-    [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, SandboxScreenshot, ::testing::ValuesIn(vexa_test::ScreenModes()),
+                         [](const ::testing::TestParamInfo<ScreenMode>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Child processes of the vexa binary for the end-to-end tests.
 #include "tests/app/VexaProcess.h"
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +94,34 @@ ProcessResult RunVexaUntilThenSignal(const std::string& args, const std::string&
   Decode(status, r);
   r.err = ReadAll(dir + "/err");
   return r;
+}
+
+void PrintTo(const ScreenMode& mode, std::ostream* out) { *out << mode.name; }
+
+const std::vector<ScreenMode>& ScreenModes() {
+  static const std::vector<ScreenMode> modes = {
+      {"window", "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null", "",
+       "on the 'x11' video driver"},
+      {"headless", "env -u DISPLAY SDL_VIDEODRIVER=x11", "--headless", "offscreen GL context"},
+  };
+  return modes;
+}
+
+void RunForScreenshot(const ScreenMode& mode, const std::string& args, ProcessResult& run,
+                      testing_support::PixelProbe& image) {
+  if (std::string(mode.name) == "window") {
+    ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is needed (Debian package xvfb)";
+  }
+  static int serial = 0;
+  const std::string dir = FreshDir(std::string("shot-") + mode.name + "-" + std::to_string(++serial));
+  const std::string png = dir + "/frame.png";
+  run = RunVexa(mode.flags + " --size 1280x720 " + args + " --data-dir '" + dir + "/data' --screenshot '" + png + "'",
+                mode.prefix);
+  ASSERT_EQ(run.exitCode, 0) << run.All();
+  EXPECT_NE(run.All().find(mode.drawnBy), std::string::npos) << run.All();
+  ASSERT_TRUE(image.Load(png)) << run.All();
+  ASSERT_EQ(image.Width(), 1280);
+  ASSERT_EQ(image.Height(), 720);
 }
 
 }  // namespace vexa_test

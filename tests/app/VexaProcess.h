@@ -1,14 +1,20 @@
-// Runs the real vexa binary for the app's end-to-end tests: with its standard output and error
-// kept apart, with a prepared content folder, or stopped by a signal once a line has appeared.
+// Runs the real vexa binary for the end-to-end tests: with its standard output and error kept
+// apart, with a prepared content folder, stopped by a signal once a line has appeared, or in a
+// window under Xvfb and headless for a screenshot.
 #pragma once
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
+
+#include "tests/support/PixelProbe.h"
 
 namespace vexa_test {
 
 struct ProcessResult {
+  /// The exit code, or -1 when the command could not run or a signal ended it.
   int exitCode = -1;
   /// The signal that ended the process, or 0.
   int signal = 0;
@@ -18,7 +24,7 @@ struct ProcessResult {
   std::string All() const { return out + err; }
 };
 
-/// Runs `prefix vexa args` through the shell and waits for it.
+/// Runs `prefix vexa args` through the shell, with nothing on its input, and waits for it.
 ProcessResult RunVexa(const std::string& args, const std::string& prefix = "");
 
 /// Starts `vexa args`, reads its standard output until a line holds `waitFor`, sends `signal`
@@ -33,5 +39,24 @@ std::string CopyOfContent(const std::string& name);
 
 /// How many times `needle` occurs in `text`.
 size_t Count(const std::string& text, const std::string& needle);
+
+/// How a screenshot run shows its frame: in a window under Xvfb, or headless with no X server at
+/// all (DISPLAY removed, and SDL would fail if it were asked).
+struct ScreenMode {
+  const char* name;
+  std::string prefix;
+  std::string flags;
+  /// What the log says about how the frame was drawn.
+  const char* drawnBy;
+};
+void PrintTo(const ScreenMode& mode, std::ostream* out);
+/// The window under Xvfb and the headless run.
+const std::vector<ScreenMode>& ScreenModes();
+
+/// Runs vexa in `mode` with `args`, its own data folder and a 1280x720 screenshot, and reads the
+/// picture; the test fails unless the run exits 0, says how it drew and writes a picture of that
+/// size. Call it inside ASSERT_NO_FATAL_FAILURE.
+void RunForScreenshot(const ScreenMode& mode, const std::string& args, ProcessResult& run,
+                      testing_support::PixelProbe& image);
 
 }  // namespace vexa_test

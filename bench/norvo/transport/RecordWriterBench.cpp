@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/norvo/BenchHost.h"
-#include "bench/support/FloorPaths.h"
+#include "bench/support/FloorRows.h"
 #include "norvo/NorvoApp.h"
 #include "norvo/analytics/NAdLog.h"
 #include "norvo/analytics/NEventLog.h"

@@ -5,19 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/RunProcess.h"
+#include "tests/app/VexaProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-using testing_support::ProcessResult;
-
-// Appended in place: g++ 12 reports a false -Warray-bounds for a chain of operator+ on a literal.
-ProcessResult RunVexa(const std::string& args) {
-  std::string command = VEXA_BINARY;
-  command.append(" ").append(args);
-  return testing_support::RunProcess(command);
-}
+using vexa_test::ProcessResult;
+using vexa_test::RunVexa;
 
 std::string Route(const std::string& name) {
   std::string path = VEXA_ROUTES_DIR;
@@ -60,9 +54,9 @@ TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
     SCOPED_TRACE(c.name);
     testing_support::TempFolder data;
     const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " " + c.args);
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
-    for (const std::string& s : c.says) EXPECT_NE(r.output.find(s), std::string::npos) << s << "\n" << r.output;
-    for (const std::string& s : c.never) EXPECT_EQ(r.output.find(s), std::string::npos) << s << "\n" << r.output;
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.All();
+    for (const std::string& s : c.says) EXPECT_NE(r.All().find(s), std::string::npos) << s << "\n" << r.All();
+    for (const std::string& s : c.never) EXPECT_EQ(r.All().find(s), std::string::npos) << s << "\n" << r.All();
   }
 }
 
@@ -86,14 +80,21 @@ TEST_P(Z0RouteTest, PlaysToTheEnd) {
   testing_support::TempFolder data;
   const ProcessResult r =
       RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + Route(c.route) + " --seconds 90");
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("autoplay: route done"), std::string::npos) << r.output;
-  if (std::string(c.route) == "z0-pit-shield.json") {
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
+  const std::string route = c.route;
+  if (route == "z0-moves.json" || route == "z0-moves-touch.json") {
+    // Taken off standing on the ledge, not in the middle of a pull-up, the lift lasts its 0.6 s.
+    const double takeOff = OkAt(r.All(), "take-off done") - OkAt(r.All(), "free jetpack");
+    EXPECT_GE(takeOff, 0.55) << r.All();
+    EXPECT_LE(takeOff, 0.7) << r.All();
+  }
+  if (route == "z0-pit-shield.json") {
     // The shield lasts 30 s of game time; the death comes when it ends.
-    const double shield = OkAt(r.output, "shield up");
-    const double dead = OkAt(r.output, "dead when the shield ends");
-    EXPECT_GE(dead - shield, 30.0) << r.output;
-    EXPECT_LE(dead - shield, 30.5) << r.output;
+    const double shield = OkAt(r.All(), "shield up");
+    const double dead = OkAt(r.All(), "dead when the shield ends");
+    EXPECT_GE(dead - shield, 30.0) << r.All();
+    EXPECT_LE(dead - shield, 30.5) << r.All();
   }
 }
 
@@ -116,9 +117,9 @@ TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {
   testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
       "CHECK_POINT": {"record": {"ID": 5, "Position": {"x": 0, "y": 1, "z": -4}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
   const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 30");
-  EXPECT_EQ(r.exitCode, 1) << r.output;
-  EXPECT_NE(r.output.find("autoplay: route failed: no zone route for the stored checkpoint 5"), std::string::npos)
-      << r.output;
+  EXPECT_EQ(r.exitCode, 1) << r.All();
+  EXPECT_NE(r.All().find("autoplay: route failed: no zone route for the stored checkpoint 5"), std::string::npos)
+      << r.All();
 }
 
 TEST(AutoplayRunTest, BadRouteFileExitsTwoNamingFileStepAndField) {
@@ -126,13 +127,13 @@ TEST(AutoplayRunTest, BadRouteFileExitsTwoNamingFileStepAndField) {
   const auto file = dir / "bad.json";
   testing_support::TempFolder::Write(file, R"({"steps": [{"name": "walk", "key": "W"}, {"name": "hop", "key": "Hyper"}]})");
   const ProcessResult r = RunVexa("--headless --data-dir " + (dir / "data").string() + " --autoplay " + file.string());
-  EXPECT_EQ(r.exitCode, 2) << r.output;
-  EXPECT_NE(r.output.find("autoplay: route failed: " + file.string() + ": step 2 'hop': field 'key': unknown key 'Hyper'"),
+  EXPECT_EQ(r.exitCode, 2) << r.All();
+  EXPECT_NE(r.All().find("autoplay: route failed: " + file.string() + ": step 2 'hop': field 'key': unknown key 'Hyper'"),
             std::string::npos)
-      << r.output;
+      << r.All();
   const ProcessResult missing = RunVexa("--headless --autoplay " + (dir / "none.json").string());
-  EXPECT_EQ(missing.exitCode, 2) << missing.output;
-  EXPECT_NE(missing.output.find("none.json: cannot read the route file"), std::string::npos) << missing.output;
+  EXPECT_EQ(missing.exitCode, 2) << missing.All();
+  EXPECT_NE(missing.All().find("none.json: cannot read the route file"), std::string::npos) << missing.All();
 }
 
 }  // namespace

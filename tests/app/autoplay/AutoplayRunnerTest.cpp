@@ -2,6 +2,8 @@
 // engine's input, conditions are met or time out, and unplayable routes fail before they start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/autoplay/AutoplayRunner.h"
 #include "engine/core/ComponentRegistry.h"
 #include "framework/core/ManagerEvent.h"
@@ -77,6 +79,37 @@ TEST(AutoplayRunnerTest, WidgetDragAndClickGoThroughThePointerPath) {
   EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
   auto* demo = box.world->FindComponents<vexa::SandboxDemo>().front();
   EXPECT_EQ(demo->Clicks(), 1);
+}
+
+TEST(AutoplayRunnerTest, AFingerKeptOnAWidgetStaysDownWhileTheOtherThumbClicks) {
+  sandbox_test::Sandbox box(false);
+  engine::Input& input = engine::Input::Of(*box.world);
+  size_t most = 0;
+  std::vector<int> ids;
+  const Played p = Play(box, R"({"steps": [
+      {"name": "thumb on the pad", "press": "DragPad", "by": [120, 0]},
+      {"name": "other thumb", "click": "btnChange"},
+      {"name": "moved", "wait": 0, "until": {"inBox": {"min": [0.3, 0, -0.2], "max": [5, 2, 0.2]}}, "timeout": 1},
+      {"name": "thumb off", "release": "DragPad"},
+      {"name": "settle", "wait": 0.2}]})",
+                        {}, 1200, [&] {
+                          most = std::max(most, input.TouchCount());
+                          for (const engine::Touch& t : input.Touches()) {
+                            if (std::find(ids.begin(), ids.end(), t.id) == ids.end()) ids.push_back(t.id);
+                          }
+                        });
+  EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
+  EXPECT_EQ(box.world->FindComponents<vexa::SandboxDemo>().front()->Clicks(), 1) << "clicked while the pad was held";
+  EXPECT_EQ(most, 2u) << "two fingers at once";
+  EXPECT_EQ(ids.size(), 2u) << "each its own pointer";
+  EXPECT_EQ(input.TouchCount(), 0u) << "lifted at its release";
+
+  // A finger still down when the route ends is lifted with it.
+  sandbox_test::Sandbox left(false);
+  const Played q = Play(left, R"({"steps": [{"name": "thumb on the pad", "press": "DragPad", "by": [0, 60]}, {"wait": 0.1}]})");
+  EXPECT_EQ(q.state, AutoplayRunner::State::Done) << q.All();
+  left.Step(2);
+  EXPECT_EQ(engine::Input::Of(*left.world).TouchCount(), 0u);
 }
 
 TEST(AutoplayRunnerTest, EventConditionCountsOnlyRaisesSinceTheStepStarted) {

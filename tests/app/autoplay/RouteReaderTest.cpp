@@ -2,6 +2,8 @@
 // and the zone routes' rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/autoplay/Route.h"
 #include "engine/core/Content.h"
 #include "tests/support/TempFolder.h"
@@ -23,13 +25,17 @@ TEST(RouteReaderTest, ReadsEveryStepKindAndCondition) {
       { "name": "fly", "click": "BtnFly" },
       { "name": "stick", "drag": "ControllerMove", "by": [0, 100], "hold": 2 },
       { "name": "top", "wait": 0, "until": { "inBox": { "min": [-2, 3, 0], "max": [2, 6, 4] } }, "timeout": 8 },
-      { "name": "dead", "wait": 1, "until": { "event": "EVENT_END_GAME" } }
+      { "name": "dead", "wait": 1, "until": { "event": "EVENT_END_GAME" } },
+      { "name": "thumb on the stick", "press": "ControllerMove", "by": [0, 100], "until": { "mode": "CLIMB" } },
+      { "name": "thumb on jump", "press": "BtnMain" },
+      { "name": "thumb off jump", "release": "BtnMain" },
+      { "name": "thumb off the stick", "release": "ControllerMove" }
     ]})",
                                   "all.json");
   ASSERT_TRUE(r.route) << r.error;
   const Route& route = *r.route;
   EXPECT_EQ(route.name, "all");
-  ASSERT_EQ(route.steps.size(), 10u);
+  ASSERT_EQ(route.steps.size(), 14u);
   EXPECT_EQ(route.steps[0].kind, StepKind::Key);
   EXPECT_EQ(route.steps[0].key, engine::Key::W);
   EXPECT_DOUBLE_EQ(route.steps[0].hold, 1.5);
@@ -49,6 +55,14 @@ TEST(RouteReaderTest, ReadsEveryStepKindAndCondition) {
   EXPECT_EQ(route.steps[8].until.max, engine::Vec3(2, 6, 4));
   EXPECT_EQ(route.steps[9].until.event, Lumo::EventCMD::EVENT_END_GAME);
   EXPECT_DOUBLE_EQ(route.steps[9].timeout, 10) << "the default timeout";
+  EXPECT_EQ(route.steps[10].kind, StepKind::Press);
+  EXPECT_EQ(route.steps[10].widget, "ControllerMove");
+  EXPECT_EQ(route.steps[10].by, engine::Vec2(0, 100));
+  EXPECT_EQ(route.steps[10].until.mode, "CLIMB");
+  EXPECT_EQ(route.steps[11].by, engine::Vec2(0)) << "a press stays where it went down";
+  EXPECT_EQ(route.steps[12].kind, StepKind::Release);
+  EXPECT_EQ(route.steps[12].widget, "BtnMain");
+  EXPECT_EQ(route.steps[13].kind, StepKind::Release);
 }
 
 TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
@@ -98,6 +112,22 @@ TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
       {"unknown mouse action", R"({"steps": [{"name": "m", "mouse": {"wheel": 3}}]})", {"field 'mouse.wheel'"}},
       {"unknown button", R"({"steps": [{"name": "m", "mouse": {"click": "middle"}}]})", {"field 'mouse.click'"}},
       {"empty step name", R"({"steps": [{"name": "", "wait": 1}]})", {"step 1", "field 'name'"}},
+      {"release with no press", R"({"steps": [{"name": "up", "release": "BtnMain"}]})",
+       {"step 1 'up'", "field 'release'", "no finger holds 'BtnMain'"}},
+      {"released twice",
+       R"({"steps": [{"press": "BtnMain"}, {"release": "BtnMain"}, {"name": "again", "release": "BtnMain"}]})",
+       {"step 3 'again'", "field 'release'"}},
+      {"pressed twice", R"({"steps": [{"press": "BtnMain"}, {"wait": 1}, {"name": "again", "press": "BtnMain"}]})",
+       {"step 3 'again'", "field 'press'", "holds 'BtnMain' since step 1"}},
+      {"click on a held widget", R"({"steps": [{"press": "BtnFly"}, {"name": "tap", "click": "BtnFly"}]})",
+       {"step 2 'tap'", "field 'click'", "since step 1"}},
+      {"drag of a held widget",
+       R"({"steps": [{"press": "ControllerMove"}, {"name": "d", "drag": "ControllerMove", "by": [1, 1]}]})",
+       {"step 2 'd'", "field 'drag'"}},
+      {"hold on a press", R"({"steps": [{"name": "p", "press": "BtnMain", "hold": 1}]})", {"field 'hold'", "release"}},
+      {"by on a release", R"({"steps": [{"press": "BtnMain"}, {"name": "r", "release": "BtnMain", "by": [1, 0]}]})",
+       {"step 2 'r'", "field 'by'"}},
+      {"press of no widget", R"({"steps": [{"name": "p", "press": 3}]})", {"field 'press'", "widget's name"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,6 +172,28 @@ TEST(RouteReaderTest, ZoneRoutesAreRefusedWhenTheyUseTheConsoleAndFoundFromTheCh
   EXPECT_NE(error.find("debug console"), std::string::npos) << error;
   EXPECT_FALSE(LoadRouteFile(content / "missing.json").route);
   engine::SetContentDir(previous);
+}
+
+TEST(RouteReaderTest, TheTouchRouteOfTheFirstZoneUsesOnlyWidgetsAndChecksTheModesTheKeysRouteChecks) {
+  const RouteResult keys = LoadRouteFile(VEXA_ROUTES_DIR "/z0-moves.json");
+  const RouteResult touch = LoadRouteFile(VEXA_ROUTES_DIR "/z0-moves-touch.json");
+  ASSERT_TRUE(keys.route) << keys.error;
+  ASSERT_TRUE(touch.route) << touch.error;
+  const auto modes = [](const Route& r) {
+    std::vector<std::string> out;
+    for (const Step& s : r.steps) {
+      if (s.until.kind == Condition::Kind::Mode) out.push_back(s.until.mode);
+    }
+    return out;
+  };
+  for (const Step& s : touch.route->steps) {
+    SCOPED_TRACE(s.name);
+    EXPECT_TRUE(s.kind == StepKind::Click || s.kind == StepKind::Drag || s.kind == StepKind::Press ||
+                s.kind == StepKind::Release || s.kind == StepKind::Wait);
+  }
+  const std::vector<std::string> keyModes = modes(*keys.route);
+  EXPECT_EQ(modes(*touch.route), keyModes);
+  EXPECT_EQ(std::count(keyModes.begin(), keyModes.end(), "CLIMB"), 2) << "the ladder's top and the wall";
 }
 
 }  // namespace

@@ -95,6 +95,20 @@ TEST_F(WindowEvents, KeysAndTheMouseBecomeInputWithYUp) {
   EXPECT_EQ(touch->position, engine::Vec2(10, 150));
 }
 
+TEST_F(WindowEvents, SdlsStandInDriverHasNoKeyboardUntilAKeyArrives) {
+  auto& input = engine::Input::Of(*world);
+  EXPECT_FALSE(input.HasKeyboard()) << "no display, nobody at a keyboard";
+  input.Inject(engine::InputEvent::KeyDown(engine::Key::W));
+  world.Step(1);
+  EXPECT_FALSE(input.HasKeyboard()) << "a key from the queue (a test, the scripted player) is no keyboard";
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_a;
+  SDL_PushEvent(&key);
+  world.Step(1);
+  EXPECT_TRUE(input.HasKeyboard());
+}
+
 TEST_F(WindowEvents, LosingFocusReleasesHeldKeys) {
   SDL_Event key{};
   key.type = SDL_KEYDOWN;

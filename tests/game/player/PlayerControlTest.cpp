@@ -14,6 +14,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
@@ -520,6 +521,35 @@ TEST_F(PlayerControlTest, EachKeyDoesWhatATouchOnItsWidgetDoes) {
     EXPECT_NEAR(seen[0], seen[1], 0.25f) << "a frame apart at most";
     EXPECT_GT(std::abs(seen[0] - r.untouched), 0.2f) << "it did something";
   }
+}
+
+TEST_F(PlayerControlTest, TheButtonsShowTheirKeysOnlyWithAKeyboardAndTheKeysWorkEitherWay) {
+  LoadLevel(Floor());
+  std::vector<engine::Text*> labels;
+  for (engine::Text* t : world->FindComponents<engine::Text>(true)) {
+    if (t->GetNode().Name() == "txtKey") labels.push_back(t);
+  }
+  ASSERT_EQ(labels.size(), 7u) << "the stick and six buttons";
+  const auto shown = [&] {
+    int n = 0;
+    for (engine::Text* t : labels) n += t->IsActiveAndEnabled() ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(shown(), 0) << "headless: no keyboard";
+  In().SetHasKeyboard(true);
+  Frame();
+  EXPECT_EQ(shown(), 6) << "all but the fly-down button's, which shows in flight only";
+  controls->BtnOption1->GetNode().SetActive(true);
+  EXPECT_EQ(shown(), 7) << "a button shown later shows its key at once";
+  In().SetHasKeyboard(false);
+  Frame();
+  EXPECT_EQ(shown(), 0);
+  const float z = Pos().z;
+  KeyDown(Key::W);
+  Seconds(0.5);
+  KeyUp(Key::W);
+  Frame();
+  EXPECT_GT(Pos().z, z + 0.5f) << "the keys still drive the stick";
 }
 
 TEST_F(PlayerControlTest, EachShortcutDoesWhatItsWidgetDoesAndNothingWhenTheWidgetIsCovered) {

@@ -62,7 +62,7 @@ void PlayerFixture::PlaceCheckPoint(engine::Vec3 spawn) {
 void PlayerFixture::LoadLevel(const std::string& levelNodes, engine::Vec3 spawn) {
   PlaceCheckPoint(spawn);
   const std::string nodes = R"([{"name": "MainCamera", "tag": "MainCamera", "position": [0, 3, -10], "components": [{"type": "Camera"}]},
-      {"name": "OrbitCamera", "components": [{"type": "FreeLookCamera", "follow": "Player"}]},
+      {"name": "OrbitCamera", "components": [{"type": "FreeLookCamera", "follow": "Player"}, {"type": "CameraObstacles", "layers": ["Ground"]}]},
       {"template": "Hud", "name": "Hud"},
       {"template": "Player", "name": "Player"})" +
                             (levelNodes.empty() ? std::string() : ", " + levelNodes) + "]";

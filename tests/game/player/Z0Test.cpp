@@ -1,11 +1,12 @@
 // The first zone as shipped, played from the spawn with the desktop keys: the floor under the
 // start, the ladder onto the platform, the wall from a standing jump, the pad onto its ledge and
-// the pit's kill volume.
+// the pit's kill volume, and the camera in front of the walls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "framework/core/ManagerEvent.h"
 #include "game/player/ControlGravity.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -37,6 +38,16 @@ TEST_F(Z0Test, ThePlayerStandsOnTheFloorAtTheStart) {
   EXPECT_NEAR(Pos().y, 1.0f, 0.05f);
   EXPECT_TRUE(gravity->OnGround());
   EXPECT_EQ(Mode(), ControlType::RUN);
+}
+
+TEST_F(Z0Test, TheCameraStaysInFrontOfTheBackWall) {
+  // Its orbit lies some four metres behind the player, beyond the back wall's face at z -10.
+  LoadGameScene({0, 1, -8.5f});
+  Seconds(0.5);
+  const engine::Camera* camera = engine::Camera::Main(*world);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_GT(camera->GetNode().Position().z, -10.0f);
+  EXPECT_LT(camera->GetNode().Position().z, Pos().z) << "still behind the player";
 }
 
 TEST_F(Z0Test, TheLadderTakesThePlayerOntoThePlatform) {
