@@ -18,6 +18,7 @@
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/scene/RegisterSceneComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/enemies/RegisterEnemyComponents.h"
 #include "game/hands/RegisterHandComponents.h"
 #include "game/level/doors/RegisterDoorComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
@@ -48,6 +49,7 @@ void RegisterAppComponents() {
   Lumo::RegisterPlayerComponents();
   Lumo::RegisterHandComponents();
   Lumo::RegisterDoorComponents();
+  Lumo::RegisterEnemyComponents();
   RegisterSandboxComponents();
 }
 

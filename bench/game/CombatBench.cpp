@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "bench/support/GameWorld.h"
 #include "bench/support/Ratios.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Content.h"
@@ -35,19 +36,6 @@ void Prepare() {
   engine::RegisterAudioComponents();
   Lumo::ManagerGame::Clear();
   Lumo::ManagerEvent::ClearEvent();
-}
-
-std::unique_ptr<engine::World> WorldOf(const std::string& json) {
-  auto world = std::make_unique<engine::World>();
-  std::string error;
-  auto scene = engine::LoadSceneText(*world, json, "bench", error);
-  if (scene == nullptr) {
-    std::fprintf(stderr, "bench scene: %s\n", error.c_str());
-    std::abort();
-  }
-  world->ReplaceActiveScene(std::move(scene));
-  world->CreateNode("core")->AddComponent<Lumo::CoreGame>();
-  return world;
 }
 
 /// 100 units of the demo's kinds in two lines of 50, fighting on for ever (god mode).
@@ -98,14 +86,9 @@ std::string Bullets() {
     {"name": "Pool", "components": [{"type": "ProjectilePool", "listProjectile": ["Bullet"], "poolSize": 500}]}]})";
 }
 
-/// Steps until every unit of the world has started.
+/// Steps until every unit of the world has started; then none of them dies.
 void WaitForUnits(engine::World& world) {
-  for (int guard = 0; guard < 100000; ++guard) {
-    bool all = true;
-    for (Lumo::Unit* u : world.FindComponents<Lumo::Unit>()) all = all && u->InitDone();
-    if (all) break;
-    world.Tick(kDt);
-  }
+  bench_support::WaitForUnits(world, kDt);
   for (Lumo::Unit* u : world.FindComponents<Lumo::Unit>()) {
     if (u->Stats != nullptr) u->Stats->GOD_MODE = true;
   }
@@ -118,7 +101,7 @@ void RunFrames(benchmark::State& state, engine::World& world, int items) {
 
 void BM_DemoUnits(benchmark::State& state) {
   Prepare();
-  auto world = WorldOf(DemoUnits());
+  auto world = bench_support::GameWorldOf(DemoUnits());
   WaitForUnits(*world);
   world->Tick(kDt);
   if (state.range(0) == 0) world->FindNode("Units")->SetActive(false);
@@ -129,7 +112,7 @@ BENCHMARK(BM_DemoUnits)->Arg(1)->Arg(0)->ArgName("units_on");
 
 void BM_LiveShots(benchmark::State& state) {
   Prepare();
-  auto world = WorldOf(Shots());
+  auto world = bench_support::GameWorldOf(Shots());
   world->Tick(kDt);
   int lane = 0;
   for (Lumo::AttackShot* shot : world->FindComponents<Lumo::AttackShot>(true)) {
@@ -152,7 +135,7 @@ BENCHMARK(BM_LiveShots)->Arg(1)->Arg(0)->ArgName("shots_on");
 
 void BM_PoolBullets(benchmark::State& state) {
   Prepare();
-  auto world = WorldOf(Bullets());
+  auto world = bench_support::GameWorldOf(Bullets());
   world->Tick(kDt);
   Lumo::ProjectilePool* pool = Lumo::ProjectilePool::Instance.Get();
   for (int i = 0; i < 500; ++i) {
@@ -166,27 +149,11 @@ void BM_PoolBullets(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolBullets)->Arg(1)->Arg(0)->ArgName("bullets_on");
 
-void LoadTables() {
-  // The shipped tables, read once up front so no frame waits on them.
-  Prepare();
-  auto world = std::make_unique<engine::World>();
-  world->CreateNode("core")->AddComponent<Lumo::CoreGame>();
-  bool done = false;
-  auto* core = world->FindNode("core")->GetComponent<Lumo::CoreGame>();
-  core->StartRoutine([](bool* flag) -> engine::Routine {
-    engine::Task<std::vector<Lumo::DataUnit>> units = Lumo::DataUnit::GetListData();
-    co_await units;
-    engine::Task<std::vector<Lumo::DataWeapon>> weapons = Lumo::DataWeapon::GetListData();
-    co_await weapons;
-    *flag = true;
-  }(&done));
-  for (int guard = 0; guard < 100000 && !done; ++guard) world->Tick(0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  LoadTables();
+  Prepare();
+  bench_support::LoadShippedTables();
   benchmark::Initialize(&argc, argv);
   bench_support::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -36,7 +36,9 @@ class SceneBuilder {
       json merged = WriteNodeTree(*t);
       for (auto it = desc.begin(); it != desc.end(); ++it) {
         if (it.key() == "template") continue;
-        if (it.key() == "components" || it.key() == "children") {
+        if (it.key() == "overrides") {
+          if (!Override(merged, it.value(), path, key)) return nullptr;
+        } else if (it.key() == "components" || it.key() == "children") {
           if (!it.value().is_array()) return Fail(path, "", it.key(), "expected a list");
           for (const auto& item : it.value()) merged[it.key()].push_back(item);
         } else {
@@ -47,6 +49,7 @@ class SceneBuilder {
       return Build(merged, parent, parentPath, top);
     }
 
+    if (desc.contains("overrides")) return Fail(path, "", "overrides", "only a template's copy has overrides");
     static const std::set<std::string> kKeys = {"name",  "tag",      "layer",      "active",   "position",
                                                 "rotation", "scale", "components", "children", "template"};
     for (auto it = desc.begin(); it != desc.end(); ++it) {
@@ -103,6 +106,61 @@ class SceneBuilder {
     }
     context.scope = outerScope;
     return node;
+  }
+
+  /// Sets fields of components the template already has, on its root or on the node that an
+  /// entry's "node" path names: [{"type": "Spinner", "speed": 2}, {"node": "Lid", "type": ...}].
+  bool Override(json& merged, const json& list, const std::string& path, const std::string& key) {
+    if (!list.is_array()) return Refuse(path, "", "overrides", "expected a list");
+    for (const json& entry : list) {
+      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+        return Refuse(path, "", "overrides", "each override names the \"type\" of a component of the template");
+      }
+      const std::string typeName = entry["type"].get<std::string>();
+      json* target = &merged;
+      std::string where = path;
+      if (entry.contains("node")) {
+        if (!entry["node"].is_string()) return Refuse(path, typeName, "node", "expected a path inside the template");
+        const std::string inner = entry["node"].get<std::string>();
+        target = FindChildDesc(merged, inner);
+        where = path + "/" + inner;
+        if (target == nullptr) return Refuse(path, typeName, "node", "the template '" + key + "' has no node '" + inner + "'");
+      }
+      json* component = FindEntry(*target, "components", "type", typeName);
+      if (component == nullptr) {
+        return Refuse(where, typeName, "", "the template '" + key + "' has no such component here to override");
+      }
+      for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (it.key() != "type" && it.key() != "node") (*component)[it.key()] = it.value();
+      }
+    }
+    return true;
+  }
+
+  bool Refuse(const std::string& path, const std::string& type, const std::string& field, const std::string& what) {
+    Fail(path, type, field, what);
+    return false;
+  }
+
+  /// The first object of `desc[list]` whose `key` is `value`, or null.
+  static json* FindEntry(json& desc, const char* list, const char* key, const std::string& value) {
+    if (!desc.contains(list)) return nullptr;
+    for (json& entry : desc[list]) {
+      if (entry.is_object() && entry.value(key, std::string()) == value) return &entry;
+    }
+    return nullptr;
+  }
+
+  /// The description of the node at `inner` ("Lid/Hinge") below `desc`, or null.
+  static json* FindChildDesc(json& desc, const std::string& inner) {
+    json* at = &desc;
+    size_t start = 0;
+    for (;;) {
+      const size_t slash = inner.find('/', start);
+      at = FindEntry(*at, "children", "name", inner.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+      if (at == nullptr || slash == std::string::npos) return at;
+      start = slash + 1;
+    }
   }
 
   bool BuildComponent(Node& node, const json& cd, const std::string& path) {

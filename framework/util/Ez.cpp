@@ -68,6 +68,14 @@ float Ez::Random(float from, float to) {
   return static_cast<float>(from + (static_cast<double>(to) - from) * t);
 }
 
+engine::Vec3 Ez::InsideUnitSphere() {
+  // Drawn in the cube and kept inside the ball: uniform in the ball, about half the draws kept.
+  for (;;) {
+    const engine::Vec3 p(Random(-1.0f, 1.0f), Random(-1.0f, 1.0f), Random(-1.0f, 1.0f));
+    if (glm::dot(p, p) <= 1.0f) return p;
+  }
+}
+
 int Ez::Random(int from, int to) {
   if (to <= from) return from;
   std::uniform_int_distribution<long long> pick(from, static_cast<long long>(to) - 1);

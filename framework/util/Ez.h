@@ -50,6 +50,8 @@ class Ez {
   static float Random(float from, float to);
   /// Uniform from `from` up to but excluding `to`; `from` when the range is empty.
   static int Random(int from, int to);
+  /// A point uniformly inside the sphere of radius 1 around the origin (its surface included).
+  static engine::Vec3 InsideUnitSphere();
   /// `value` times a uniform float in from ... to; the integer form truncates the product.
   static float Randomize(float value, float from, float to) { return value * Random(from, to); }
   static int Randomize(int value, float from, float to) {

@@ -27,10 +27,8 @@ bool UnitAttackAuto::OnSignal(Lumo::Unit* u, UnitSignal signal, const SignalArg&
   return UnitAttack::OnSignal(u, signal, e);
 }
 
-void UnitAttackAuto::FindTargets() {
+void UnitAttackAuto::CollectInSight() {
   listTarget.clear();
-  Target = nullptr;
-  if (VisionRange == 0) return;
   Lumo::Unit* self = Unit();
   engine::QueryFilter filter;
   filter.mask = LayerAttack;
@@ -47,9 +45,23 @@ void UnitAttackAuto::FindTargets() {
     if (u == nullptr || u == self || !u->IsActive()) continue;
     listTarget.emplace_back(u);
   }
+}
+
+void UnitAttackAuto::FindTargets() {
+  listTarget.clear();
+  Target = nullptr;
+  if (VisionRange == 0) return;
+  CollectInSight();
   min = 9999;
   for (const auto& h : listTarget) {
     Lumo::Unit* u = h.Get();
+    if (u == nullptr) continue;
+    const Weigh w = Consider(*u);
+    if (w == Weigh::Take) {
+      Target = u;
+      return;
+    }
+    if (w == Weigh::Skip) continue;
     d = glm::length(u->Position() - Position());
     if (d < min) {
       min = d;

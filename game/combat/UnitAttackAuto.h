@@ -29,8 +29,8 @@ class UnitAttackAuto : public UnitAttack {
   void OnCreate() override;
   bool OnSignal(Lumo::Unit* u, UnitSignal signal, const SignalArg& e) override;
 
-  /// Picks the nearest active unit within VisionRange on LayerAttack (ties keep the earlier);
-  /// never the unit itself.
+  /// Picks the nearest active unit within VisionRange on LayerAttack (ties keep the earlier),
+  /// as each is weighed by Consider; never the unit itself.
   virtual void FindTargets();
   /// Lists the weapons whose cooldown is over; true if any.
   virtual bool IsReadyToAttack();
@@ -44,6 +44,14 @@ class UnitAttackAuto : public UnitAttack {
 
   /// Where the target's hit box stands and how wide it is.
   static void HitBoxOf(Lumo::Unit& target, engine::Vec3& position, float& radius);
+
+ protected:
+  /// How a unit in sight counts, in hit order: `Take` ends the look with it, `Skip` passes it by.
+  enum class Weigh { Nearest, Take, Skip };
+  virtual Weigh Consider(Lumo::Unit& /*u*/) { return Weigh::Nearest; }
+  /// Fills listTarget with the active units on LayerAttack within VisionRange, in hit order;
+  /// never the unit itself, whose hit box answers when its layer is one it attacks.
+  void CollectInSight();
 };
 
 }  // namespace Lumo

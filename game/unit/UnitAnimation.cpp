@@ -32,6 +32,10 @@ void UnitAnimation::Init(Lumo::Unit* u, UnitProperty* /*uAttack*/) { unit = u; }
 
 void UnitAnimation::PlayAttack(int /*id*/) {}
 
+void UnitAnimation::SetMoving(bool value) {
+  if (engine::Animator* a = Anim()) a->SetBool(HashMove(), value);
+}
+
 void UnitAnimation::PlayJump() {
   if (engine::Animator* a = Anim()) a->CrossFadeInFixedTime("Jump", 0.1f);
 }

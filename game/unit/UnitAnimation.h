@@ -31,6 +31,8 @@ class UnitAnimation : public engine::Component {
   virtual void PlayAttack(int id);
   /// Cross-fades to "Jump" over 0.1 s.
   virtual void PlayJump();
+  /// Sets the animator's "IsMoving" flag; nothing without an animator.
+  void SetMoving(bool value);
 
   engine::Handle<Lumo::Unit> unit;
 

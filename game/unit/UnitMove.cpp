@@ -169,8 +169,7 @@ void UnitMove::PlayAnimStop() { SetMovingFlag(); }
 
 void UnitMove::SetMovingFlag() {
   Lumo::Unit* u = Unit();
-  UnitAnimation* anim = u != nullptr ? u->UnitAnim() : nullptr;
-  if (engine::Animator* a = anim != nullptr ? anim->Anim() : nullptr) a->SetBool(UnitAnimation::HashMove(), IsMoving);
+  if (UnitAnimation* anim = u != nullptr ? u->UnitAnim() : nullptr) anim->SetMoving(IsMoving);
 }
 
 }  // namespace Lumo

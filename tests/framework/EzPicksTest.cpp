@@ -93,6 +93,21 @@ TEST(EzRandom, RangesKeepTheirEnds) {
   EXPECT_EQ(Ez::GetRandom(std::vector<int>{9}), 9);
 }
 
+TEST(EzRandom, PointsInsideTheUnitSphereFillTheBallAndNotTheCube) {
+  Ez::SeedRandom(3);
+  int inner = 0;     // within radius 0.5: an eighth of the ball's volume
+  int octants[8] = {};
+  const int n = 4000;
+  for (int i = 0; i < n; ++i) {
+    const engine::Vec3 p = Ez::InsideUnitSphere();
+    ASSERT_LE(glm::length(p), 1.0f + 1e-6f);
+    inner += glm::length(p) <= 0.5f ? 1 : 0;
+    octants[(p.x > 0 ? 1 : 0) + (p.y > 0 ? 2 : 0) + (p.z > 0 ? 4 : 0)]++;
+  }
+  EXPECT_NEAR(inner, n / 8, n / 40) << "uniform in volume, not crowded at the centre";
+  for (int o : octants) EXPECT_NEAR(o, n / 8, n / 25);
+}
+
 TEST(EzRandom, WeightedPickEdges) {
   struct Case {
     const char* name;

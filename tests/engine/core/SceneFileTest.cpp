@@ -47,6 +47,23 @@ struct Registered {
 };
 const Registered registered;
 
+/// Needs a target and, after that, a count above its speed.
+struct Checked : Component {
+  Handle<Node> target;
+  int count = 0;
+  float speed = 1;
+};
+const bool checkedRegistered = [] {
+  ComponentRegistry::Global()
+      .Register<Checked>("TestChecked")
+      .Field("target", &Checked::target)
+      .Field("count", &Checked::count)
+      .Field("speed", &Checked::speed)
+      .Check("target", [](const Checked& c) { return c.target.Get() != nullptr ? "" : "needs a target"; })
+      .Check("count", [](const Checked& c) { return c.count > c.speed ? "" : "must be above the speed"; });
+  return true;
+}();
+
 TEST(SceneFileTest, BuildsNodesComponentsAndReferences) {
   HeadlessWorld world;
   const std::string error = world.LoadSceneText(R"({
@@ -120,6 +137,29 @@ TEST(SceneFileTest, RefusedFilesNameTheFileNodeAndField) {
     auto scene = LoadSceneText(*world, c.json, "bad.json", error);
     EXPECT_EQ(scene, nullptr);
     for (const std::string& part : c.mustContain) EXPECT_NE(error.find(part), std::string::npos) << error;
+  }
+}
+
+TEST(SceneFileTest, ATypesWholeComponentChecksRunInOrderAndTheFirstFailureNamesItsField) {
+  struct Case {
+    const char* fields;
+    const char* says;  // "" for a load
+  };
+  const Case cases[] = {
+      {R"("count": 5)", "node 'A', component 'TestChecked', field 'target': needs a target"},
+      {R"("target": "A", "count": 0)", "node 'A', component 'TestChecked', field 'count': must be above the speed"},
+      {R"("target": "A", "count": 5)", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    HeadlessWorld world;
+    const std::string error =
+        world.LoadSceneText(std::string(R"({"nodes": [{"name": "A", "components": [{"type": "TestChecked", )") + c.fields + "}]}]}");
+    if (*c.says == 0) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
   }
 }
 
@@ -204,6 +244,54 @@ TEST(SceneFileTest, SceneNodesCanInstantiateTemplatesWithOverrides) {
   EXPECT_EQ(box->GetComponent<Mover>()->count, 1);
 }
 
+TEST(SceneFileTest, ATemplateCopySetsFieldsOfTheTemplatesOwnComponentsThroughOverrides) {
+  HeadlessWorld world;
+  ASSERT_EQ(world->GetTemplates().Add("Crate", R"({"name": "Crate", "components": [{"type": "TestMover", "count": 1,
+      "speed": 2}], "children": [{"name": "Lid", "children": [{"name": "Hinge", "components": [{"type": "TestMover"}]}]}]})",
+                                      "Crate.json"),
+            "");
+  ASSERT_EQ(world.LoadSceneText(R"({"nodes": [{"name": "Goal"},
+      {"template": "Crate", "name": "A", "overrides": [{"type": "TestMover", "count": 5, "target": "Goal"},
+                                                        {"node": "Lid/Hinge", "type": "TestMover", "label": "hinge"}]},
+      {"template": "Crate", "name": "B"}]})"),
+            "");
+  Node* a = world->FindNode("A");
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->GetComponents<Mover>().size(), 1u) << "set on the template's component, not added beside it";
+  EXPECT_EQ(a->GetComponent<Mover>()->count, 5);
+  EXPECT_FLOAT_EQ(a->GetComponent<Mover>()->speed, 2) << "fields the copy does not name keep the template's values";
+  EXPECT_EQ(a->GetComponent<Mover>()->target.Get(), world->FindNode("Goal")) << "a path the template lacks reaches the scene";
+  EXPECT_EQ(a->Find("Lid/Hinge")->GetComponent<Mover>()->label, "hinge");
+  EXPECT_EQ(world->FindNode("B")->GetComponent<Mover>()->count, 1) << "the template itself is untouched";
+}
+
+TEST(SceneFileTest, OverridesThatMissTheTemplateAreRefusedNamingTheNodeAndTheComponent) {
+  struct Case {
+    const char* name;
+    const char* node;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a type the template lacks", R"({"template": "Crate", "name": "C", "overrides": [{"type": "Rigidbody", "mass": 2}]})",
+       "node 'C', component 'Rigidbody': the template 'Crate' has no such component here"},
+      {"a node the template lacks", R"({"template": "Crate", "name": "C", "overrides": [{"node": "Nope", "type": "TestMover"}]})",
+       "node 'C', component 'TestMover', field 'node': the template 'Crate' has no node 'Nope'"},
+      {"a field the type lacks", R"({"template": "Crate", "name": "C", "overrides": [{"type": "TestMover", "speeed": 2}]})",
+       "node 'C', component 'TestMover', field 'speeed': unknown field"},
+      {"an entry without a type", R"({"template": "Crate", "name": "C", "overrides": [{"count": 2}]})",
+       "node 'C', field 'overrides'"},
+      {"a node that is no template's copy", R"({"name": "C", "overrides": [{"type": "TestMover"}]})",
+       "node 'C', field 'overrides': only a template's copy has overrides"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessWorld world;
+    ASSERT_EQ(world->GetTemplates().Add("Crate", R"({"name": "Crate", "components": [{"type": "TestMover"}]})", "Crate.json"), "");
+    const std::string error = world.LoadSceneText(std::string(R"({"nodes": [)") + c.node + "]}");
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
 TEST(SceneFileTest, ATemplatePlacedInASceneKeepsItsReferencesToItsOwnChildren) {
   HeadlessWorld world;
   ASSERT_EQ(world->GetTemplates().Add("Crate", R"({"name": "Crate", "components": [{"type": "TestMover",
@@ -248,15 +336,15 @@ TEST(SceneFileTest, ATemplateNamesANodeOfItsScenesByAPathFromTheRoots) {
   }
 }
 
-struct Checked : Component {
+struct CheckedPair : Component {
   Handle<Node> a;
   Handle<Node> b;
 };
 
 TEST(SceneFileTest, EachWholeComponentCheckIsRunAndTheFailingOneNamesItsField) {
   static const bool once = [] {
-    ComponentRegistry::Global().Register<Checked>("TestChecked").Field("a", &Checked::a).Field("b", &Checked::b)
-        .Required("a", &Checked::a).Required("b", &Checked::b);
+    ComponentRegistry::Global().Register<CheckedPair>("TestCheckedPair").Field("a", &CheckedPair::a).Field("b", &CheckedPair::b)
+        .Required("a", &CheckedPair::a).Required("b", &CheckedPair::b);
     return true;
   }();
   ASSERT_TRUE(once);
@@ -270,7 +358,7 @@ TEST(SceneFileTest, EachWholeComponentCheckIsRunAndTheFailingOneNamesItsField) {
     SCOPED_TRACE(c.name);
     HeadlessWorld world;
     std::string error;
-    const std::string text = std::string(R"({"nodes": [{"name": "X"}, {"name": "C", "components": [{"type": "TestChecked")") +
+    const std::string text = std::string(R"({"nodes": [{"name": "X"}, {"name": "C", "components": [{"type": "TestCheckedPair")") +
                              c.fields + "}]}]}";
     auto scene = LoadSceneText(*world, text, "c.json", error);
     if (c.field == nullptr) {

@@ -26,8 +26,9 @@ void Walk(const nlohmann::json& node, const std::string& file, std::vector<Found
     for (const auto& c : node["components"]) {
       const std::string type = c.value("type", std::string());
       const bool attack = type.rfind("Attack", 0) == 0 && type != "AttackListener";
-      // The player is a unit too.
-      const std::string kind = type == "Player" ? "Unit" : type;
+      // The player, the enemies and the boss are units too.
+      static const std::set<std::string> kUnits = {"Player", "Enemy", "EnemyPatrol", "EnemyChase", "UnitBoss"};
+      const std::string kind = kUnits.count(type) != 0 ? "Unit" : type;
       if ((kind == "Unit" || kind == "Weapon" || attack) && c.contains("ID")) out.push_back({file, name, kind, c["ID"].get<int32_t>()});
     }
   }
