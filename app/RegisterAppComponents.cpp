@@ -17,6 +17,8 @@
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/scene/RegisterSceneComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/level/checkpoints/RegisterCheckpointComponents.h"
+#include "game/level/traps/RegisterTrapComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 
@@ -40,6 +42,8 @@ void RegisterAppComponents() {
   Lumo::RegisterUnitComponents();
   Lumo::RegisterCombatComponents();
   Lumo::RegisterPlayerComponents();
+  Lumo::RegisterCheckpointComponents();
+  Lumo::RegisterTrapComponents();
   RegisterSandboxComponents();
 }
 

@@ -32,10 +32,17 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   /// The ComponentCall bits of the calls the type overrides.
   uint8_t calls = ComponentCall::All;
-  /// A check of the whole component once its node's tree is built (its siblings and children
-  /// exist): "" or what is wrong, reported against `checkField`.
-  std::function<std::string(const Component&)> check;
-  std::string checkField;
+  /// Checks of the whole component once its node's tree is built (its siblings and children
+  /// exist and its paths are resolved): each gives "" or what is wrong with `field`.
+  struct TreeCheck {
+    std::string field;
+    std::function<std::string(const Component&)> check;
+  };
+  std::vector<TreeCheck> checks;
+  /// A check of every component of the type that one file builds (ids that must differ): ""
+  /// or what is wrong, with `culprit` set to the index of the component it is reported on.
+  std::function<std::string(const std::vector<const Component*>&, size_t& culprit)> checkAcross;
+  std::string checkAcrossField;
   const FieldInfo* FindField(std::string_view fieldName) const;
 };
 
@@ -71,10 +78,31 @@ class TypeBuilder {
     };
     return *this;
   }
-  /// A check that needs the built tree, reported against the field `field` ("" for none).
+  /// A check that needs the built tree, reported against the field `field` ("" for none). A type
+  /// may have several; they run in the order given.
   TypeBuilder& Check(std::string field, std::function<std::string(const T&)> fn) {
-    type.checkField = std::move(field);
-    type.check = [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); };
+    type.checks.push_back({std::move(field), [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); }});
+    return *this;
+  }
+  /// A reference that must name something: a file that leaves it out (or sets it to null) is
+  /// refused. A path that names no node is refused anyway, required or not.
+  template <class H, class C>
+  TypeBuilder& Required(std::string name, H C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "the field must belong to the component or a base of it");
+    return Check(name, [member](const T& c) {
+      return (c.*member).Get() == nullptr ? std::string("is required: name a node") : std::string();
+    });
+  }
+  /// A check across every component of the type that one file builds, template copies
+  /// included; `fn` returns "" or what is wrong and sets the index of the one to report it on.
+  TypeBuilder& CheckAcross(std::string field, std::function<std::string(const std::vector<const T*>&, size_t&)> fn) {
+    type.checkAcrossField = std::move(field);
+    type.checkAcross = [fn = std::move(fn)](const std::vector<const Component*>& all, size_t& culprit) {
+      std::vector<const T*> typed;
+      typed.reserve(all.size());
+      for (const Component* c : all) typed.push_back(static_cast<const T*>(c));
+      return fn(typed, culprit);
+    };
     return *this;
   }
 

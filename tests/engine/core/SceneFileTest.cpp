@@ -47,6 +47,37 @@ struct Registered {
 };
 const Registered registered;
 
+/// A type with a required reference, two whole-component checks and ids that must differ.
+struct Numbered : Component {
+  int id = 0;
+  int limit = 10;
+  Handle<Node> anchor;
+};
+
+struct RegisteredNumbered {
+  RegisteredNumbered() {
+    ComponentRegistry::Global()
+        .Register<Numbered>("TestNumbered")
+        .Field("id", &Numbered::id)
+        .Field("limit", &Numbered::limit)
+        .Field("anchor", &Numbered::anchor)
+        .Required("anchor", &Numbered::anchor)
+        .Check("limit", [](const Numbered& n) { return n.limit > 0 ? std::string() : std::string("must be above 0"); })
+        .Check("id", [](const Numbered& n) { return n.id <= n.limit ? std::string() : std::string("is above the limit"); })
+        .CheckAcross("id", [](const std::vector<const Numbered*>& all, size_t& culprit) {
+          for (size_t i = 0; i < all.size(); ++i) {
+            for (size_t j = 0; j < i; ++j) {
+              if (all[i]->id != all[j]->id) continue;
+              culprit = i;
+              return "id " + std::to_string(all[i]->id) + " is used twice";
+            }
+          }
+          return std::string();
+        });
+  }
+};
+const RegisteredNumbered registeredNumbered;
+
 TEST(SceneFileTest, BuildsNodesComponentsAndReferences) {
   HeadlessWorld world;
   const std::string error = world.LoadSceneText(R"({
@@ -120,6 +151,41 @@ TEST(SceneFileTest, RefusedFilesNameTheFileNodeAndField) {
     auto scene = LoadSceneText(*world, c.json, "bad.json", error);
     EXPECT_EQ(scene, nullptr);
     for (const std::string& part : c.mustContain) EXPECT_NE(error.find(part), std::string::npos) << error;
+  }
+}
+
+TEST(SceneFileTest, TreeChecksRequiredReferencesAndChecksAcrossAFileRefuseIt) {
+  struct Case {
+    const char* name;
+    const char* nodes;
+    std::string error;  // "" when the file loads
+  };
+  HeadlessWorld world;
+  ASSERT_EQ(world->GetTemplates().Add("Numbered", R"({"name": "Numbered", "components": [{"type": "TestNumbered", "id": 1,
+      "anchor": "Pin"}], "children": [{"name": "Pin"}]})", "Numbered.json"), "");
+  const std::vector<Case> cases = {
+      {"all well", R"([{"name": "A", "components": [{"type": "TestNumbered", "id": 1, "anchor": "A"}]},
+                       {"name": "B", "components": [{"type": "TestNumbered", "id": 2, "anchor": "A"}]}])", ""},
+      {"required reference left out", R"([{"name": "A", "components": [{"type": "TestNumbered", "id": 1}]}])",
+       "bad.json: node 'A', component 'TestNumbered', field 'anchor': is required: name a node"},
+      {"required reference null", R"([{"name": "A", "components": [{"type": "TestNumbered", "id": 1, "anchor": null}]}])",
+       "bad.json: node 'A', component 'TestNumbered', field 'anchor': is required: name a node"},
+      {"the second check of a type", R"([{"name": "A", "components": [{"type": "TestNumbered", "id": 11, "anchor": "A"}]}])",
+       "bad.json: node 'A', component 'TestNumbered', field 'id': is above the limit"},
+      {"the first check comes first", R"([{"name": "A", "components": [{"type": "TestNumbered", "id": 11, "limit": 0, "anchor": "A"}]}])",
+       "bad.json: node 'A', component 'TestNumbered', field 'limit': must be above 0"},
+      {"an id used twice, on the later one", R"([{"name": "A", "components": [{"type": "TestNumbered", "id": 3, "anchor": "A"}]},
+                       {"name": "Z", "children": [{"name": "B", "components": [{"type": "TestNumbered", "id": 3, "anchor": "A"}]}]}])",
+       "bad.json: node 'Z/B', component 'TestNumbered', field 'id': id 3 is used twice"},
+      {"template copies count", R"([{"template": "Numbered", "name": "First"}, {"template": "Numbered", "name": "Second"}])",
+       "bad.json: node 'Second', component 'TestNumbered', field 'id': id 1 is used twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto scene = LoadSceneText(*world, std::string(R"({"name": "s", "nodes": )") + c.nodes + "}", "bad.json", error);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(scene == nullptr, !c.error.empty());
   }
 }
 
