@@ -61,6 +61,10 @@ void PlayerFixture::PlaceCheckPoint(engine::Vec3 spawn) {
 
 void PlayerFixture::LoadLevel(const std::string& levelNodes, engine::Vec3 spawn) {
   PlaceCheckPoint(spawn);
+  LoadLevelAtStoredCheckPoint(levelNodes);
+}
+
+void PlayerFixture::LoadLevelAtStoredCheckPoint(const std::string& levelNodes) {
   const std::string nodes = R"([{"name": "MainCamera", "tag": "MainCamera", "position": [0, 3, -10], "components": [{"type": "Camera"}]},
       {"name": "OrbitCamera", "components": [{"type": "FreeLookCamera", "follow": "Player"}]},
       {"template": "Hud", "name": "Hud"},
@@ -72,6 +76,10 @@ void PlayerFixture::LoadLevel(const std::string& levelNodes, engine::Vec3 spawn)
 
 void PlayerFixture::LoadGameScene(engine::Vec3 spawn) {
   PlaceCheckPoint(spawn);
+  LoadGameSceneAtStoredCheckPoint();
+}
+
+void PlayerFixture::LoadGameSceneAtStoredCheckPoint() {
   std::string error;
   auto scene = engine::LoadSceneFile(*world, engine::ResolveScenePath("SceneGameVexa"), error);
   ASSERT_NE(scene, nullptr) << error;
