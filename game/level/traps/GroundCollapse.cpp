@@ -1,6 +1,7 @@
 // GroundCollapse: the fall and its end.
 #include "game/level/traps/GroundCollapse.h"
 
+#include "engine/core/Log.h"
 #include "framework/util/Ez.h"
 
 namespace Lumo {
@@ -10,6 +11,7 @@ void GroundCollapse::OnTriggerBegin(engine::Collider& other) {
   engine::Rigidbody* body = rg.Get();
   if (body == nullptr) return;
   fallen = true;
+  engine::log::Info("level", "{} gave way", GetNode().Path());
   // A kinematic piece holds still whatever gravity says: it becomes a falling body.
   body->isKinematic = false;
   body->useGravity = true;

@@ -1,6 +1,7 @@
 // TrapTNT: the one blast.
 #include "game/level/traps/TrapTNT.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "framework/sound/ManagerSound.h"
 #include "game/combat/UnitGetHit.h"
@@ -12,6 +13,7 @@ void TrapTNT::OnTriggerBegin(engine::Collider& other) { Explode(other.GetNode().
 void TrapTNT::Explode(engine::Node* victim) {
   if (isExpls) return;
   isExpls = true;
+  engine::log::Info("level", "{} went off", GetNode().Path());
   if (engine::Node* w = warning.Get()) w->SetActive(false);
   if (engine::ParticleSystem* ps = psExplose.Get()) {
     ps->GetNode().SetActive(true);

@@ -25,6 +25,27 @@ std::string Route(const std::string& name) {
   return path;
 }
 
+/// The shipped route of zone `n`.
+std::string ZoneRoute(int n) {
+  std::string path = VEXA_ZONE_ROUTES_DIR;
+  path.append("/z").append(std::to_string(n)).append(".json");
+  return path;
+}
+
+/// Where checkpoint `id` stands in the level.
+float CheckPointZ(int id) {
+  constexpr float kZ[] = {-4, 42, 92, 142, 192, 252, 302, 362, 422, 466};
+  return kZ[id];
+}
+
+/// A data folder whose save holds checkpoint `id`, stored where it stands.
+void StoreCheckPoint(const testing_support::TempFolder& data, int id) {
+  testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
+      "CHECK_POINT": {"record": {"ID": )" + std::to_string(id) + R"(, "Position": {"x": 0, "y": 1, "z": )" +
+                                                             std::to_string(CheckPointZ(id)) +
+                                                             R"(}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
+}
+
 TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
   struct Case {
     const char* name;
@@ -53,7 +74,7 @@ TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
        {"autoplay: fly failed: unknown widget 'BtnFly'"}, {" ok at ", "route done"}},
       {"the run ends first", "--scene SceneSandbox --autoplay " + Route("sandbox-walk.json") + " --seconds 0.5", 1,
        {"autoplay: walk forward failed: the run ended before the route did"}, {"route done"}},
-      {"zone routes from the stored checkpoint", "--autoplay --seconds 90", 0,
+      {"the first zone's route", "--autoplay " + ZoneRoute(0) + " --seconds 90", 0,
        {"autoplay: standing at the end of the zone ok at", "autoplay: route done"}, {"failed"}},
   };
   for (const Case& c : cases) {
@@ -109,6 +130,50 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+struct ZoneCase {
+  int zone;
+  /// What the run must print besides its checkpoint, and what it must not.
+  std::vector<std::string> says;
+  std::vector<std::string> never;
+};
+
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << "z" << c.zone; }
+
+class ZoneRouteTest : public testing::TestWithParam<ZoneCase> {};
+
+TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
+  const ZoneCase& c = GetParam();
+  testing_support::TempFolder data;
+  StoreCheckPoint(data, c.zone);
+  const ProcessResult r =
+      RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + ZoneRoute(c.zone) + " --seconds 90");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("autoplay: route done"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("checkpoint " + std::to_string(c.zone + 1) + " reached"), std::string::npos) << r.output;
+  for (const std::string& s : c.says) EXPECT_NE(r.output.find(s), std::string::npos) << s << "\n" << r.output;
+  for (const std::string& s : c.never) EXPECT_EQ(r.output.find(s), std::string::npos) << s << "\n" << r.output;
+  EXPECT_EQ(r.output.find("failed"), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
+                         testing::Values(ZoneCase{1, {}, {}}, ZoneCase{2, {"Z2/Collapse2 gave way"}, {"went off"}},
+                                         ZoneCase{6, {}, {}}),
+                         [](const testing::TestParamInfo<ZoneCase>& info) { return "z" + std::to_string(info.param.zone); });
+
+TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpoint) {
+  testing_support::TempFolder data;
+  StoreCheckPoint(data, 1);
+  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 90");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const size_t second = r.output.find("checkpoint 2 reached");
+  const size_t third = r.output.find("checkpoint 3 reached");
+  ASSERT_NE(second, std::string::npos) << r.output;
+  ASSERT_NE(third, std::string::npos) << r.output;
+  EXPECT_LT(second, third);
+  EXPECT_NE(r.output.find("autoplay: standing at checkpoint 3 ok at"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("autoplay: route done"), std::string::npos) << r.output;
+}
 
 TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {
   testing_support::TempFolder data;

@@ -60,6 +60,7 @@ void ReportSpy::Clear() {
 namespace testing_support {
 
 void LevelFixture::SetUp() {
+  Lumo::GlobalData::UseStore(std::make_shared<engine::SaveStore>(saves.path));
   PlayerFixture::SetUp();
   Lumo::RegisterTrapComponents();
   Lumo::RegisterCheckpointComponents();
@@ -81,6 +82,7 @@ void LevelFixture::TearDown() {
   Lumo::GlobalData::lastTime = {};
   Lumo::CoreGame::DEV = devBefore;
   PlayerFixture::TearDown();
+  Lumo::GlobalData::UseStore(nullptr);
 }
 
 void LevelFixture::LoadAt(int id, engine::Vec3 at, const std::string& levelNodes, bool floor) {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "norvo/analytics/NLogOutlet.h"
 #include "tests/game/player/PlayerFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace testing_support {
 
@@ -55,6 +56,8 @@ class LevelFixture : public PlayerFixture {
   engine::Node* Node(const std::string& path);
 
   std::shared_ptr<ReportSpy> spy = std::make_shared<ReportSpy>();
+  /// The save store's folder: the cheat panel writes the checkpoint there directly.
+  TempFolder saves;
   bool devBefore = true;
   engine::log::Level logLevelBefore = engine::log::Level::Warn;
 };
