@@ -24,6 +24,8 @@
 #include "game/combat/Attack.h"
 #include "game/combat/LogicGame.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/level/checkpoints/RegisterCheckpointComponents.h"
+#include "game/level/traps/RegisterTrapComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 #include "game/unit/Unit.h"
@@ -42,6 +44,8 @@ TEST(GameSceneBootTest, BootReachesTheGameSceneWithItsAttacksAndThePlayerAtTheSp
   Lumo::RegisterUnitComponents();
   Lumo::RegisterCombatComponents();
   Lumo::RegisterPlayerComponents();
+  Lumo::RegisterCheckpointComponents();
+  Lumo::RegisterTrapComponents();
   Lumo::ManagerGame::Clear();
   Lumo::ManagerEvent::ClearEvent();
   Lumo::DataUnit::Unload();

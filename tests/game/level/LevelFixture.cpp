@@ -10,8 +10,6 @@
 #include "framework/data/GlobalData.h"
 #include "framework/scene/ManagerScene.h"
 #include "game/level/checkpoints/CheckPointObject.h"
-#include "game/level/checkpoints/RegisterCheckpointComponents.h"
-#include "game/level/traps/RegisterTrapComponents.h"
 #include "norvo/analytics/NLevelLog.h"
 
 namespace testing_support {
@@ -62,8 +60,6 @@ namespace testing_support {
 void LevelFixture::SetUp() {
   Lumo::GlobalData::UseStore(std::make_shared<engine::SaveStore>(saves.path));
   PlayerFixture::SetUp();
-  Lumo::RegisterTrapComponents();
-  Lumo::RegisterCheckpointComponents();
   devBefore = Lumo::CoreGame::DEV;
   Lumo::CoreGame::DEV = true;
   Lumo::GlobalData::lastTime = {};

@@ -14,6 +14,8 @@
 #include "framework/data/DataWeapon.h"
 #include "framework/data/GlobalData.h"
 #include "framework/data/ManagerAsset.h"
+#include "game/level/checkpoints/RegisterCheckpointComponents.h"
+#include "game/level/traps/RegisterTrapComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "tests/support/StepUntil.h"
 
@@ -24,6 +26,9 @@ void PlayerFixture::SetUp() {
   engine::RegisterUiComponents();
   engine::RegisterCameraComponents();
   Lumo::RegisterPlayerComponents();
+  // The shipped game scene holds the level's checkpoints and traps too.
+  Lumo::RegisterCheckpointComponents();
+  Lumo::RegisterTrapComponents();
   // The shipped tables: the player is unit 1.
   Lumo::DataUnit::Unload();
   Lumo::DataWeapon::Unload();
