@@ -22,6 +22,8 @@
 #include "framework/core/ManagerEvent.h"
 #include "framework/core/ManagerGame.h"
 #include "framework/data/GlobalData.h"
+#include "game/level/checkpoints/RegisterCheckpointComponents.h"
+#include "game/level/traps/RegisterTrapComponents.h"
 #include "game/player/ControlCenter.h"
 #include "game/player/ControlGravity.h"
 #include "game/player/RegisterPlayerComponents.h"
@@ -40,6 +42,8 @@ struct Zone {
 
   explicit Zone(Who who) {
     Lumo::RegisterPlayerComponents();
+    Lumo::RegisterCheckpointComponents();
+    Lumo::RegisterTrapComponents();
     engine::RegisterInputComponents();
     Lumo::ManagerGame::Clear();
     Lumo::ManagerEvent::ClearEvent();
