@@ -5,17 +5,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/level/traps/TrapTiming.h"
 
 namespace Lumo {
 
-class TrapCollapse : public engine::Component {
+/// The timing fields are the component's own (targetValue: its local y when dropped).
+class TrapCollapse : public engine::Component, public TrapTiming {
  public:
-  float timeDelay = 0.5f;
-  float timeAttack = 1.0f;
-  /// Local y when dropped.
-  float targetValue = 0.0f;
-  float moveDuration = 0.3f;
-  float returnDuration = 0.6f;
   /// The resting local position, taken when it starts.
   engine::Vec3 localPos{0.0f};
   engine::TweenHandle s;

@@ -6,19 +6,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/level/traps/TrapTiming.h"
 
 namespace Lumo {
 
-class TrapStrokes : public engine::Component {
+/// The timing fields are the component's own (targetValue: a part's local z when extended).
+class TrapStrokes : public engine::Component, public TrapTiming {
  public:
-  /// Seconds of the pause after the out-stroke and at the end of each loop.
-  float timeDelay = 0.5f;
-  float timeAttack = 1.0f;
-  /// Local z of a part when extended.
-  float targetValue = 1.0f;
-  /// Seconds of the out and the back strokes.
-  float moveDuration = 0.3f;
-  float returnDuration = 0.6f;
   engine::Handle<engine::Node> leftPart;
   engine::Handle<engine::Node> rightPart;
   /// Resting local positions, taken when the trap starts.

@@ -3,8 +3,10 @@
 // count as reaching one.
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
 #include "framework/data/GlobalData.h"
 #include "game/level/checkpoints/CheckPointObject.h"
+#include "game/player/PlayerVolume.h"
 #include "tests/game/level/LevelFixture.h"
 
 namespace {
@@ -27,6 +29,26 @@ class CheckpointsTest : public testing_support::LevelFixture {
     spy->Listen(Lumo::EventCMD::EVENT_SHOW_RATE_US);
   }
 };
+
+TEST_F(CheckpointsTest, ThePlayerComesInWithItsFirstCapsuleAndLeavesWithItsLast) {
+  LoadAt(1, {0, 1, 0}, R"({"name": "Crate", "position": [3, 1, 3], "components": [{"type": "Rigidbody"}, {"type": "BoxCollider"}]})");
+  auto* body = Node("Player/nBody")->GetComponent<engine::Collider>();
+  auto* solid = Node("Player/nCollision")->GetComponent<engine::Collider>();
+  auto* crate = Node("Crate")->GetComponent<engine::Collider>();
+  ASSERT_NE(body, nullptr);
+  ASSERT_NE(solid, nullptr);
+  Lumo::PlayerVolume volume;
+  EXPECT_FALSE(volume.Enter(*crate)) << "not the player's";
+  EXPECT_TRUE(volume.Enter(*body));
+  EXPECT_FALSE(volume.Enter(*solid)) << "already in";
+  EXPECT_FALSE(volume.Enter(*body)) << "the same capsule again";
+  EXPECT_FALSE(volume.Exit(*body));
+  EXPECT_TRUE(volume.PlayerInside());
+  EXPECT_FALSE(volume.Exit(*crate));
+  EXPECT_TRUE(volume.Exit(*solid)) << "the last one out";
+  EXPECT_FALSE(volume.PlayerInside());
+  EXPECT_TRUE(volume.Enter(*solid)) << "and in again";
+}
 
 TEST_F(CheckpointsTest, CheckpointsUpToTheStoredOneAreGoneAtTheStart) {
   const std::string level = CheckPoint(1, 4) + ", " + CheckPoint(2, 8) + ", " + CheckPoint(3, 12) + ", " + CheckPoint(4, 16) +
