@@ -20,7 +20,9 @@
 #include "game/combat/RegisterCombatComponents.h"
 #include "game/enemies/RegisterEnemyComponents.h"
 #include "game/hands/RegisterHandComponents.h"
+#include "game/level/checkpoints/RegisterCheckpointComponents.h"
 #include "game/level/doors/RegisterDoorComponents.h"
+#include "game/level/traps/RegisterTrapComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
@@ -50,6 +52,8 @@ void RegisterAppComponents() {
   Lumo::RegisterHandComponents();
   Lumo::RegisterDoorComponents();
   Lumo::RegisterEnemyComponents();
+  Lumo::RegisterCheckpointComponents();
+  Lumo::RegisterTrapComponents();
   RegisterSandboxComponents();
 }
 

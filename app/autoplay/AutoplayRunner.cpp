@@ -116,6 +116,19 @@ struct AutoplayRunner::Feed {
   engine::Input& input;
 };
 
+engine::Node* FindByPath(engine::World& world, const std::string& path) {
+  const size_t slash = path.find('/');
+  const std::string first = path.substr(0, slash);
+  for (engine::Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
+    for (const auto& root : scene->Roots()) {
+      if (root->Name() != first) continue;
+      if (slash == std::string::npos) return root.get();
+      if (engine::Node* found = root->Find(path.substr(slash + 1))) return found;
+    }
+  }
+  return nullptr;
+}
+
 engine::Node* FindPlayer(engine::World& world) {
   for (engine::Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
     for (const auto& root : scene->Roots()) {
@@ -469,6 +482,15 @@ std::string AutoplayRunner::CheckCondition(std::string& waitingFor) const {
       if (player == nullptr) return "no player";
       const engine::Vec3 p = player->Position();
       waitingFor = fmt::format("the player inside {} to {} (player at {})", Vec3Text(c.min), Vec3Text(c.max), Vec3Text(p));
+      const bool inside = p.x >= c.min.x && p.x <= c.max.x && p.y >= c.min.y && p.y <= c.max.y && p.z >= c.min.z &&
+                          p.z <= c.max.z;
+      return inside ? "ok" : "";
+    }
+    case Condition::Kind::NodeInBox: {
+      engine::Node* node = FindByPath(world, c.node);
+      if (node == nullptr) return "no node at '" + c.node + "'";
+      const engine::Vec3 p = node->Position();
+      waitingFor = fmt::format("'{}' inside {} to {} (it is at {})", c.node, Vec3Text(c.min), Vec3Text(c.max), Vec3Text(p));
       const bool inside = p.x >= c.min.x && p.x <= c.max.x && p.y >= c.min.y && p.y <= c.max.y && p.z >= c.min.z &&
                           p.z <= c.max.z;
       return inside ? "ok" : "";

@@ -119,5 +119,8 @@ class AutoplayRunner : public engine::System {
 
 /// The node tagged "Player" that is active in the loaded scenes, or null.
 engine::Node* FindPlayer(engine::World& world);
+/// The node at `path` ("Z1/Boxing/GloveL": a root's name, then names below it) in the loaded
+/// scenes, or null.
+engine::Node* FindByPath(engine::World& world, const std::string& path);
 
 }  // namespace vexa::autoplay

@@ -103,8 +103,37 @@ std::optional<Fault> ReadMouse(const Json& j, Step& step) {
   return ReadButton(value, field, step.button);
 }
 
+/// {"min": [x, y, z], "max": [x, y, z]} (and, for a node's box, "node": path) into `c`.
+std::optional<Fault> ReadBox(const Json& value, const std::string& field, bool withNode, Condition& c) {
+  const char* shape = withNode ? "expected {\"node\": path, \"min\": [x, y, z], \"max\": [x, y, z]}"
+                               : "expected {\"min\": [x, y, z], \"max\": [x, y, z]}";
+  if (!value.is_object()) return Fault{field, shape};
+  for (const auto& [k, v] : value.items()) {
+    if (k != "min" && k != "max" && !(withNode && k == "node")) {
+      return Fault{field + "." + k, withNode ? "unknown field (node, min, max)" : "unknown field (min, max)"};
+    }
+  }
+  if (!value.contains("min") || !value.contains("max")) return Fault{field, "needs min and max"};
+  if (withNode) {
+    if (!value.contains("node") || !value["node"].is_string() || value["node"].get<std::string>().empty()) {
+      return Fault{field + ".node", "expected a node's path from its scene root"};
+    }
+    c.node = value["node"].get<std::string>();
+  }
+  float lo[3];
+  float hi[3];
+  if (auto f = ReadNumbers<3>(value["min"], field + ".min", lo)) return f;
+  if (auto f = ReadNumbers<3>(value["max"], field + ".max", hi)) return f;
+  for (int i = 0; i < 3; ++i) {
+    if (lo[i] > hi[i]) return Fault{field, "min is above max"};
+  }
+  c.min = {lo[0], lo[1], lo[2]};
+  c.max = {hi[0], hi[1], hi[2]};
+  return std::nullopt;
+}
+
 std::optional<Fault> ReadCondition(const Json& j, Condition& c) {
-  if (!j.is_object() || j.size() != 1) return Fault{"until", "expected one of mode, inBox or event"};
+  if (!j.is_object() || j.size() != 1) return Fault{"until", "expected one of mode, inBox, nodeInBox or event"};
   const std::string what = j.begin().key();
   const Json& value = j.begin().value();
   const std::string field = "until." + what;
@@ -117,22 +146,10 @@ std::optional<Fault> ReadCondition(const Json& j, Condition& c) {
     }
     return Fault{field, fmt::format("unknown mode '{}' ({})", c.mode, ModeList())};
   }
-  if (what == "inBox") {
-    if (!value.is_object()) return Fault{field, "expected {\"min\": [x, y, z], \"max\": [x, y, z]}"};
-    for (const auto& [k, v] : value.items()) {
-      if (k != "min" && k != "max") return Fault{field + "." + k, "unknown field (min, max)"};
-    }
-    if (!value.contains("min") || !value.contains("max")) return Fault{field, "needs min and max"};
-    float lo[3];
-    float hi[3];
-    if (auto f = ReadNumbers<3>(value["min"], field + ".min", lo)) return f;
-    if (auto f = ReadNumbers<3>(value["max"], field + ".max", hi)) return f;
-    for (int i = 0; i < 3; ++i) {
-      if (lo[i] > hi[i]) return Fault{field, "min is above max"};
-    }
-    c.kind = Condition::Kind::InBox;
-    c.min = {lo[0], lo[1], lo[2]};
-    c.max = {hi[0], hi[1], hi[2]};
+  if (what == "inBox" || what == "nodeInBox") {
+    const bool withNode = what == "nodeInBox";
+    if (auto f = ReadBox(value, field, withNode, c)) return f;
+    c.kind = withNode ? Condition::Kind::NodeInBox : Condition::Kind::InBox;
     return std::nullopt;
   }
   if (what == "event") {
@@ -144,7 +161,7 @@ std::optional<Fault> ReadCondition(const Json& j, Condition& c) {
     c.event = *cmd;
     return std::nullopt;
   }
-  return Fault{field, "unknown condition (mode, inBox, event)"};
+  return Fault{field, "unknown condition (mode, inBox, nodeInBox, event)"};
 }
 
 struct ActionName {
@@ -383,9 +400,12 @@ std::string CheckPlaysAsAPerson(const Route& route) {
   for (size_t i = 0; i < route.steps.size(); ++i) {
     const Step& s = route.steps[i];
     const bool keyStep = s.kind == StepKind::Key || s.kind == StepKind::KeyDown || s.kind == StepKind::KeyUp;
+    const char* field = s.kind == StepKind::Key ? "key" : s.kind == StepKind::KeyDown ? "keyDown" : "keyUp";
     if (keyStep && s.key == engine::Key::Backquote) {
-      return Where(route.file, i, s.name, {s.kind == StepKind::Key ? "key" : s.kind == StepKind::KeyDown ? "keyDown" : "keyUp",
-                                           "a zone route plays as a person would: it may not open the debug console"});
+      return Where(route.file, i, s.name, {field, "a zone route plays as a person would: it may not open the debug console"});
+    }
+    if (keyStep && s.key == engine::Key::M) {
+      return Where(route.file, i, s.name, {field, "a zone route plays as a person would: it may not open the level chooser"});
     }
     if (s.kind == StepKind::Console) {
       return Where(route.file, i, s.name, {"console", "a zone route plays as a person would: it may not use the debug console"});

@@ -28,13 +28,16 @@ enum class MouseAction { Move, Click, Down, Up };
 
 /// What a step waits for after its action.
 struct Condition {
-  enum class Kind { None, Mode, InBox, Event };
+  enum class Kind { None, Mode, InBox, NodeInBox, Event };
   Kind kind = Kind::None;
   /// Mode: the control mode's name (RUN, CLIMB_LADDER, CLIMB, DOING, DEAD).
   std::string mode;
-  /// InBox: the world-space box the node tagged "Player" must be inside.
+  /// InBox: the world-space box the node tagged "Player" must be inside. NodeInBox: the box
+  /// another node must be inside (a trap's arm out or back: what a person waits for by eye).
   engine::Vec3 min{0};
   engine::Vec3 max{0};
+  /// NodeInBox: the node's path from its scene root ("Z1/Boxing/GloveL").
+  std::string node;
   /// Event: the command that must be raised after the step starts.
   Lumo::EventCMD event = Lumo::EventCMD::EVENT_NONE;
   std::string eventName;

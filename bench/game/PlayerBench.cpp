@@ -22,6 +22,8 @@
 #include "framework/core/ManagerEvent.h"
 #include "framework/core/ManagerGame.h"
 #include "framework/data/GlobalData.h"
+#include "game/level/checkpoints/RegisterCheckpointComponents.h"
+#include "game/level/traps/RegisterTrapComponents.h"
 #include "game/player/ControlCenter.h"
 #include "game/player/ControlGravity.h"
 #include "game/level/doors/RegisterDoorComponents.h"
@@ -42,6 +44,8 @@ struct Zone {
   explicit Zone(Who who) {
     Lumo::RegisterPlayerComponents();
     Lumo::RegisterDoorComponents();
+    Lumo::RegisterCheckpointComponents();
+    Lumo::RegisterTrapComponents();
     engine::RegisterInputComponents();
     Lumo::ManagerGame::Clear();
     Lumo::ManagerEvent::ClearEvent();

@@ -37,7 +37,21 @@ Routine DelayedCall(double seconds, bool realTime, std::function<void()> action)
   }
   action();
 }
+Routine RepeatingCall(World& world, double first, double interval, std::function<void()> action) {
+  // Each call is due a whole number of intervals after the first, whatever the frames did.
+  double due = world.Time().time + first;
+  for (;;) {
+    co_await Seconds(due - world.Time().time);
+    action();
+    due += interval;
+  }
+}
 }  // namespace
+
+void Component::InvokeRepeating(std::string key, double first, double interval, std::function<void()> action) {
+  VEXA_ASSERT(interval > 0, "InvokeRepeating needs an interval above 0, or it would call every frame for ever");
+  StartRoutine(RepeatingCall(GetWorld(), first, interval, std::move(action)), std::move(key));
+}
 
 void Component::Invoke(std::string key, double seconds, std::function<void()> action, bool realTime) {
   StartRoutine(DelayedCall(seconds, realTime, std::move(action)), std::move(key));

@@ -50,6 +50,9 @@ class Component : public Object {
 
   /// Calls `action` after `seconds` (game time unless `realTime`); `key` cancels it.
   void Invoke(std::string key, double seconds, std::function<void()> action, bool realTime = false);
+  /// Calls `action` after `first` seconds of game time and then every `interval` seconds (above
+  /// 0), on a fixed beat that frame lengths do not shift; `key` cancels it, like a delayed call.
+  void InvokeRepeating(std::string key, double first, double interval, std::function<void()> action);
   void CancelInvoke(std::string_view key) { StopRoutine(key); }
   bool IsInvoking(std::string_view key) const;
 

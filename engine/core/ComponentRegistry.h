@@ -40,6 +40,10 @@ struct ComponentType {
   };
   /// Run in the order they were declared; the first that fails is reported.
   std::vector<WholeCheck> checks;
+  /// A check of every component of the type that one file builds (ids that must differ): ""
+  /// or what is wrong, with `culprit` set to the index of the component it is reported on.
+  std::function<std::string(const std::vector<const Component*>&, size_t& culprit)> checkAcross;
+  std::string checkAcrossField;
   const FieldInfo* FindField(std::string_view fieldName) const;
 };
 
@@ -76,18 +80,31 @@ class TypeBuilder {
     return *this;
   }
   /// A check that needs the built tree, reported against the field `field` ("" for none). A type
-  /// may have several; each is run.
+  /// may have several; they run in the order given.
   TypeBuilder& Check(std::string field, std::function<std::string(const T&)> fn) {
     type.checks.push_back({std::move(field), [fn = std::move(fn)](const Component& c) { return fn(static_cast<const T&>(c)); }});
     return *this;
   }
-  /// The handle field must name something once the tree is built (a file that leaves it out, or
-  /// names a node without the component, is refused).
+  /// A reference that must name something: a file that leaves it out (or sets it to null) is
+  /// refused. A path that names no node is refused anyway, required or not.
   template <class H, class C>
   TypeBuilder& Required(std::string name, H C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "the field must belong to the component or a base of it");
     return Check(name, [member](const T& c) {
-      return (c.*member).Get() == nullptr ? std::string("must be set") : std::string();
+      return (c.*member).Get() == nullptr ? std::string("is required: name a node") : std::string();
     });
+  }
+  /// A check across every component of the type that one file builds, template copies
+  /// included; `fn` returns "" or what is wrong and sets the index of the one to report it on.
+  TypeBuilder& CheckAcross(std::string field, std::function<std::string(const std::vector<const T*>&, size_t&)> fn) {
+    type.checkAcrossField = std::move(field);
+    type.checkAcross = [fn = std::move(fn)](const std::vector<const Component*>& all, size_t& culprit) {
+      std::vector<const T*> typed;
+      typed.reserve(all.size());
+      for (const Component* c : all) typed.push_back(static_cast<const T*>(c));
+      return fn(typed, culprit);
+    };
+    return *this;
   }
 
  private:

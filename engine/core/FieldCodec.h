@@ -100,9 +100,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-  static std::string Read(const nlohmann::json& j, T& out, FieldContext&) {
+  static std::string Read(const nlohmann::json& j, T& out, FieldContext& ctx) {
+    // Read as the underlying type, so a number beyond it is refused rather than cut down.
     if (!j.is_number_integer()) return "expected a whole number";
-    out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    std::underlying_type_t<T> value{};
+    std::string err = FieldCodec<std::underlying_type_t<T>>::Read(j, value, ctx);
+    if (!err.empty()) return err;
+    out = static_cast<T>(value);
     return {};
   }
   static nlohmann::json Write(T v, FieldContext&) { return static_cast<std::underlying_type_t<T>>(v); }

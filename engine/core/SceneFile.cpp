@@ -1,6 +1,7 @@
 // Reading and writing node trees as JSON through the component registry.
 #include "engine/core/SceneFile.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -217,6 +218,12 @@ class SceneBuilder {
         return std::string();
       });
     }
+    if (type->checkAcross) {
+      auto it = std::find_if(across.begin(), across.end(), [type](const Across& a) { return a.type == type; });
+      Across& group = it != across.end() ? *it : across.emplace_back(Across{type, {}, {}});
+      group.components.push_back(&c);
+      group.paths.push_back(path);
+    }
     return true;
   }
 
@@ -240,6 +247,15 @@ class SceneBuilder {
         error = e;
         return false;
       }
+    }
+    // Once every component of the file is built and resolved: the checks across a type.
+    for (const Across& group : across) {
+      size_t culprit = 0;
+      std::string e = group.type->checkAcross(group.components, culprit);
+      if (e.empty()) continue;
+      if (culprit >= group.paths.size()) culprit = 0;
+      error = Message(group.paths[culprit], group.type->name, group.type->checkAcrossField, e);
+      return false;
     }
     return true;
   }
@@ -266,6 +282,13 @@ class SceneBuilder {
   std::string error;
   /// Top nodes of the build, held here until the whole build succeeds; dropping them undoes it.
   std::vector<std::unique_ptr<Node>> tops;
+  /// The components of each type with a check across the file, in build order, with their paths.
+  struct Across {
+    const ComponentType* type;
+    std::vector<const Component*> components;
+    std::vector<std::string> paths;
+  };
+  std::vector<Across> across;
 };
 
 namespace {

@@ -67,6 +67,22 @@ std::string LayerTable::ParseDocument(const nlohmann::json& j, LayerTable& out) 
       return "layers '" + t.names[index] + "' and '" + name + "' share index " + std::to_string(index);
     t.names[index] = name;
   }
+  // A layer that collides with the listed layers and no others (unnamed layers included).
+  if (auto only = j.find("collideOnlyWith"); only != j.end()) {
+    if (!only->is_object()) return "\"collideOnlyWith\" must map a layer to the list of layers it collides with";
+    for (const auto& [name, list] : only->items()) {
+      const int a = t.IndexOf(name);
+      if (a < 0) return "\"collideOnlyWith\" names an unknown layer '" + name + "'";
+      if (!list.is_array()) return "\"collideOnlyWith\": '" + name + "' needs a list of layer names";
+      for (int other = 0; other < kCount; ++other) t.SetCollide(a, other, false);
+      for (const auto& item : list) {
+        if (!item.is_string()) return "\"collideOnlyWith\": '" + name + "' needs a list of layer names";
+        const int b = t.IndexOf(item.get<std::string>());
+        if (b < 0) return "\"collideOnlyWith\" names an unknown layer '" + item.get<std::string>() + "'";
+        t.SetCollide(a, b, true);
+      }
+    }
+  }
   if (auto ignore = j.find("ignoreCollisions"); ignore != j.end()) {
     if (!ignore->is_array()) return "\"ignoreCollisions\" must be a list of [layer, layer] pairs";
     for (const auto& pair : *ignore) {

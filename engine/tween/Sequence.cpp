@@ -32,6 +32,14 @@ void Sequence::InsertCallback(float at, std::function<void()> callback) {
 }
 
 void Sequence::Apply(float cycleTime) {
+  // Tweens whose place is still ahead are put back to their start once (the clock went back over
+  // them), latest first, and then left alone: several tweens may drive one value, and only those
+  // whose time has come may set it.
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->tween || cycleTime - it->start >= 0.0f) continue;
+    Tween& t = *it->tween;
+    if (t.Started() && (t.Elapsed() > 0.0f || t.Finished())) t.Rewind();
+  }
   for (Item& item : items) {
     if (item.callback) {
       if (!item.done && cycleTime >= item.start) {
@@ -42,8 +50,8 @@ void Sequence::Apply(float cycleTime) {
     }
     Tween& t = *item.tween;
     const float local = cycleTime - item.start;
-    if (local < 0.0f && !t.Started()) continue;
-    t.Goto(std::clamp(local, 0.0f, t.TotalDuration()));
+    if (local < 0.0f) continue;
+    t.Goto(std::min(local, t.TotalDuration()));
     if (t.Finished() && !item.done) {
       item.done = true;
       if (t.onComplete) t.onComplete();

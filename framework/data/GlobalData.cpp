@@ -34,6 +34,7 @@ void GlobalData::UseStore(std::shared_ptr<engine::SaveStore> next) {
   isRate = firstOpenDoor = firstScan = firstShield = firstShoes = false;
   statusHand.reset();
   checkPoint.reset();
+  writtenCheckPoint.reset();
   skinSelected.reset();
   listSkin.reset();
   sensitivity.reset();
@@ -147,6 +148,17 @@ void GlobalData::SetCheckPoint(const CheckPointData& value) {
   if (Writable()) store->SetRecord(kCheckPoint, value.ToJson());
 }
 
+void GlobalData::WriteCheckPoint(const CheckPointData& value) {
+  writtenCheckPoint = value;
+  if (Writable()) store->SetRecord(kCheckPoint, value.ToJson());
+}
+
+void GlobalData::OnSceneChange() {
+  if (!writtenCheckPoint) return;
+  checkPoint = *writtenCheckPoint;
+  writtenCheckPoint.reset();
+}
+
 int32_t GlobalData::SkinSelected() {
   if (!skinSelected) skinSelected = store ? store->GetInt(kSkinSelected, 0) : 0;
   return *skinSelected;
@@ -204,6 +216,7 @@ void GlobalData::Reset() {
     store->SetIntList(kListSkin, {0});
   }
   checkPoint.reset();
+  writtenCheckPoint.reset();
   statusHand.reset();
   blindBoxStatus.reset();
   listSkin = std::vector<int32_t>{0};

@@ -49,6 +49,11 @@ class GlobalData {
   /// The last checkpoint reached; a record replaces it only when its ID is greater.
   static const CheckPointData& CheckPoint();
   static void SetCheckPoint(const CheckPointData& value);
+  /// Stores `value` as the checkpoint at once, whatever its ID (the development cheat panel).
+  /// The running scene keeps the copy it was placed by; the next scene change takes this one.
+  static void WriteCheckPoint(const CheckPointData& value);
+  /// Before every scene change: a checkpoint written with WriteCheckPoint becomes the copy.
+  static void OnSceneChange();
 
   static int32_t SkinSelected();
   static void SetSkinSelected(int32_t value);
@@ -93,6 +98,8 @@ class GlobalData {
   static inline bool firstShoes = false;
   static inline std::optional<int32_t> statusHand;
   static inline std::optional<CheckPointData> checkPoint;
+  /// Written directly and waiting for the next scene change.
+  static inline std::optional<CheckPointData> writtenCheckPoint;
   static inline std::optional<int32_t> skinSelected;
   static inline std::optional<std::vector<int32_t>> listSkin;
   static inline std::optional<float> sensitivity;

@@ -10,6 +10,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "framework/core/CoreGame.h"
 #include "framework/core/ManagerGame.h"
+#include "framework/data/GlobalData.h"
 #include "framework/data/ManagerAsset.h"
 #include "framework/scene/ManagerLoading.h"
 #include "framework/sound/ManagerSound.h"
@@ -67,6 +68,7 @@ void ManagerScene::LoadScene(const std::string& name) {
 
 void ManagerScene::PrepareSceneChange() {
   ManagerGame::Clear();
+  GlobalData::OnSceneChange();
   ManagerSound::StopMusic();
   ManagerSound::ClearSound();
   if (engine::World* world = engine::World::Current()) world->GetSystem<engine::TweenSystem>().KillAll();

@@ -25,8 +25,9 @@ class ManagerScene {
   /// `started`, when given, runs after each attempt has begun (the intermediate scene passes the
   /// resume of the sound channels, which the preparation of a retry stops again).
   static void LoadSceneByMode(const std::string& name, std::function<void()> started = {});
-  /// What comes before every scene load: the framework's global state cleared, the music
-  /// stopped, the effects cleared and every running value animation killed.
+  /// What comes before every scene load: the framework's global state cleared, a checkpoint
+  /// written directly taken as the stored one, the music stopped, the effects cleared and every
+  /// running value animation killed.
   static void PrepareSceneChange();
 };
 

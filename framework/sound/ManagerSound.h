@@ -35,7 +35,7 @@ class ManagerSound : public engine::Component {
   std::string aJump, aLanding, aClimb, aLadder, aPush, aPull;
   std::string aJetpackStart, aJetpackLoop, aJetpackEnd, aDead;
   std::string aEnemyAttack, aMonsterChase, aMonsterScream, aCheckPoint;
-  std::string aNormalDoorOpen, aElecDoorOpen, aJumpScare;
+  std::string aNormalDoorOpen, aElecDoorOpen, aJumpScare, aExplosion;
 
   /// Plays `audioClip` on a free effect source, adding one copied from entry 0 when all are
   /// busy; null without a manager or sources.

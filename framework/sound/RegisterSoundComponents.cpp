@@ -33,7 +33,8 @@ void RegisterSoundComponents() {
       .Field("aCheckPoint", &S::aCheckPoint)
       .Field("aNormalDoorOpen", &S::aNormalDoorOpen)
       .Field("aElecDoorOpen", &S::aElecDoorOpen)
-      .Field("aJumpScare", &S::aJumpScare);
+      .Field("aJumpScare", &S::aJumpScare)
+      .Field("aExplosion", &S::aExplosion);
 }
 
 }  // namespace Lumo

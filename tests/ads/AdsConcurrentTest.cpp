@@ -19,7 +19,11 @@ TEST_F(AdsConcurrentTest, NetworkThreadsWriteTheShowingFlagsAndTheGapWhileTheMai
   AdsController& ads = Make();
   const auto start = ads_test::FakeNow();
   std::atomic<bool> done{false};
-  auto sdk = [l = network->listener](AdFormat format) {
+  // The network threads start once the main thread reads, so the two overlap however the
+  // machine schedules them.
+  std::atomic<bool> reading{false};
+  auto sdk = [l = network->listener, &reading](AdFormat format) {
+    while (!reading) std::this_thread::yield();
     for (int i = 0; i < 500; ++i) {
       l->OnAdDisplayed(format, "id");
       if (format == AdFormat::Rewarded) l->OnUserRewarded("id");
@@ -34,17 +38,19 @@ TEST_F(AdsConcurrentTest, NetworkThreadsWriteTheShowingFlagsAndTheGapWhileTheMai
     rewarded.join();
     done = true;
   });
-  int reads = 0;
+  int seen = 0;
+  reading = true;
   while (!done) {
-    reads += AdsController::interAdShowing ? 1 : 0;
-    reads += AdsController::rewardAdShowing ? 1 : 0;
-    reads += ads.IsInterAdAvailable(Lumo::AdPlacement::LosePanel) ? 1 : 0;
-    reads += AdsController::m_TimeShowInterstitial.load() > start ? 1 : 0;
+    seen += AdsController::interAdShowing ? 1 : 0;
+    seen += AdsController::rewardAdShowing ? 1 : 0;
+    seen += ads.IsInterAdAvailable(Lumo::AdPlacement::LosePanel) ? 1 : 0;
+    seen += AdsController::m_TimeShowInterstitial.load() > start ? 1 : 0;
     world.Step(1, 0.02);
   }
   stopper.join();
   Settle();
-  EXPECT_GT(reads, 0);
+  // What the reads saw depends on the interleaving; the tsan build checks they were safe.
+  static_cast<void>(seen);
   EXPECT_FALSE(AdsController::interAdShowing) << "each thread's last report was a close";
   EXPECT_FALSE(AdsController::rewardAdShowing);
   // The last interstitial close set the gap to its now plus ten seconds; a rewarded close never

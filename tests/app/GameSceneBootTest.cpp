@@ -25,6 +25,8 @@
 #include "game/combat/LogicGame.h"
 #include "game/combat/RegisterCombatComponents.h"
 #include "game/level/doors/RegisterDoorComponents.h"
+#include "game/level/checkpoints/RegisterCheckpointComponents.h"
+#include "game/level/traps/RegisterTrapComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 #include "game/unit/Unit.h"
@@ -44,6 +46,8 @@ TEST(GameSceneBootTest, BootReachesTheGameSceneWithItsAttacksAndThePlayerAtTheSp
   Lumo::RegisterCombatComponents();
   Lumo::RegisterPlayerComponents();
   Lumo::RegisterDoorComponents();  // with the hands
+  Lumo::RegisterCheckpointComponents();
+  Lumo::RegisterTrapComponents();
   Lumo::ManagerGame::Clear();
   Lumo::ManagerEvent::ClearEvent();
   Lumo::DataUnit::Unload();

@@ -123,6 +123,18 @@ Buffer Checkpoint() {
   return b;
 }
 
+// A bang: a sharp crack, a low thump falling away and a long rumble of filtered noise.
+Buffer Explosion() {
+  Buffer b(1.4);
+  AddNoise(b, 0, 0.08, 1.0f, 6000, 0.001, 0.05, 40);
+  AddTone(b, 0, 0.5, 95, 28, Wave::Sine, 1.0f, 0.002, 0.35);
+  AddNoise(b, 0.01, 1.39, 0.9f, 500, 0.01, 1.1, 41);
+  AddNoise(b, 0.05, 0.6, 0.4f, 1500, 0.02, 0.4, 42);
+  FadeOut(b, 0.3);
+  Normalise(b, 0.9f);
+  return b;
+}
+
 Buffer Death() {
   Buffer b(1.1);
   AddTone(b, 0, 1.1, 440, 90, Wave::Saw, 0.5f, 0.01, 0.6);
@@ -241,6 +253,7 @@ int main(int argc, char** argv) {
       {"button", Button},
       {"reward", Reward},
       {"checkpoint", Checkpoint},
+      {"explosion", Explosion},
       {"death", Death},
       {"monster_scream", MonsterScream},
       {"enemy_attack", EnemyAttack},

@@ -19,6 +19,27 @@ std::string Route(const std::string& name) {
   return path;
 }
 
+/// The shipped route of zone `n`.
+std::string ZoneRoute(int n) {
+  std::string path = VEXA_ZONE_ROUTES_DIR;
+  path.append("/z").append(std::to_string(n)).append(".json");
+  return path;
+}
+
+/// Where checkpoint `id` stands in the level.
+float CheckPointZ(int id) {
+  constexpr float kZ[] = {-4, 42, 92, 142, 192, 252, 302, 362, 422, 466};
+  return kZ[id];
+}
+
+/// A data folder whose save holds checkpoint `id`, stored where it stands.
+void StoreCheckPoint(const testing_support::TempFolder& data, int id) {
+  testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
+      "CHECK_POINT": {"record": {"ID": )" + std::to_string(id) + R"(, "Position": {"x": 0, "y": 1, "z": )" +
+                                                             std::to_string(CheckPointZ(id)) +
+                                                             R"(}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
+}
+
 TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
   struct Case {
     const char* name;
@@ -47,8 +68,10 @@ TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
        {"autoplay: fly failed: unknown widget 'BtnFly'"}, {" ok at ", "route done"}},
       {"the run ends first", "--scene SceneSandbox --autoplay " + Route("sandbox-walk.json") + " --seconds 0.5", 1,
        {"autoplay: walk forward failed: the run ended before the route did"}, {"route done"}},
-      {"zone routes from the stored checkpoint", "--autoplay --seconds 90", 0,
-       {"autoplay: standing at the end of the zone ok at", "autoplay: route done"}, {"failed"}},
+      {"zone routes one after another from a fresh start", "--autoplay --seconds 300", 0,
+       {"autoplay: standing at the end of the zone ok at", "checkpoint 1 reached", "checkpoint 2 reached",
+        "checkpoint 3 reached", "autoplay: route done"},
+       {"failed"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,6 +182,50 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
       EXPECT_LE(took, span.max) << span.from << " to " << span.to << "\n" << output;
     }
   }
+}
+
+struct ZoneCase {
+  int zone;
+  /// What the run must print besides its checkpoint, and what it must not.
+  std::vector<std::string> says;
+  std::vector<std::string> never;
+};
+
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << "z" << c.zone; }
+
+class ZoneRouteTest : public testing::TestWithParam<ZoneCase> {};
+
+TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
+  const ZoneCase& c = GetParam();
+  testing_support::TempFolder data;
+  StoreCheckPoint(data, c.zone);
+  const ProcessResult r =
+      RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + ZoneRoute(c.zone) + " --seconds 90");
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
+  EXPECT_NE(r.All().find("checkpoint " + std::to_string(c.zone + 1) + " reached"), std::string::npos) << r.All();
+  for (const std::string& s : c.says) EXPECT_NE(r.All().find(s), std::string::npos) << s << "\n" << r.All();
+  for (const std::string& s : c.never) EXPECT_EQ(r.All().find(s), std::string::npos) << s << "\n" << r.All();
+  EXPECT_EQ(r.All().find("failed"), std::string::npos) << r.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
+                         testing::Values(ZoneCase{1, {}, {}}, ZoneCase{2, {"Z2/Collapse2 gave way"}, {"went off"}},
+                                         ZoneCase{6, {}, {}}),
+                         [](const testing::TestParamInfo<ZoneCase>& info) { return "z" + std::to_string(info.param.zone); });
+
+TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpoint) {
+  testing_support::TempFolder data;
+  StoreCheckPoint(data, 1);
+  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 90");
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  const size_t second = r.All().find("checkpoint 2 reached");
+  const size_t third = r.All().find("checkpoint 3 reached");
+  ASSERT_NE(second, std::string::npos) << r.All();
+  ASSERT_NE(third, std::string::npos) << r.All();
+  EXPECT_LT(second, third);
+  EXPECT_NE(r.All().find("autoplay: standing at checkpoint 3 ok at"), std::string::npos) << r.All();
+  EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
 }
 
 TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {

@@ -72,6 +72,22 @@ TEST(AutoplayRunnerTest, HeldKeyMovesTheCapsuleForItsHoldAndTheBoxSeesIt) {
   EXPECT_NEAR(box.world->FindNode("Player")->Position().z, 3.0f, 0.06f);
 }
 
+TEST(AutoplayRunnerTest, ANodesBoxFollowsTheNodeByItsPath) {
+  sandbox_test::Sandbox box(false);
+  const Played p = Play(box, R"({"steps": [
+      {"name": "walk", "keyDown": "W"},
+      {"name": "tag ahead", "wait": 0, "until": {"nodeInBox": {"node": "Player/NameTag", "min": [-1, 0, 2], "max": [1, 5, 4]}}, "timeout": 3},
+      {"name": "stop", "keyUp": "W"}]})");
+  EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
+  const float z = box.world->FindNode("Player")->Position().z;
+  EXPECT_GE(z, 2.0f);
+  EXPECT_LT(z, 4.0f);
+  const Played lost = Play(box, R"({"steps": [{"name": "look", "wait": 0,
+      "until": {"nodeInBox": {"node": "Player/Nowhere", "min": [0, 0, 0], "max": [1, 1, 1]}}}]})");
+  EXPECT_EQ(lost.state, AutoplayRunner::State::Failed) << lost.All();
+  EXPECT_TRUE(lost.Has("autoplay: look failed: no node at 'Player/Nowhere'")) << lost.All();
+}
+
 TEST(AutoplayRunnerTest, WidgetDragAndClickGoThroughThePointerPath) {
   sandbox_test::Sandbox box(false);
   const Played p = Play(box, R"({"steps": [

@@ -68,6 +68,18 @@ TEST(RouteReaderTest, ReadsEveryStepKindAndCondition) {
   EXPECT_EQ(route.steps[14].line, "ads rewarded noFill");
 }
 
+TEST(RouteReaderTest, ReadsANodesBoxWithThePathOfTheNode) {
+  const RouteResult r = ReadRoute(R"({"steps": [{"name": "arm back", "wait": 0,
+      "until": {"nodeInBox": {"node": "Z1/Boxing/GloveL", "min": [-4, 1, 63], "max": [-2, 3, 65]}}, "timeout": 4}]})",
+                                  "arm.json");
+  ASSERT_TRUE(r.route) << r.error;
+  const Condition& c = r.route->steps[0].until;
+  EXPECT_EQ(c.kind, Condition::Kind::NodeInBox);
+  EXPECT_EQ(c.node, "Z1/Boxing/GloveL");
+  EXPECT_EQ(c.min, engine::Vec3(-4, 1, 63));
+  EXPECT_EQ(c.max, engine::Vec3(-2, 3, 65));
+}
+
 TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
   struct Case {
     const char* name;
@@ -103,6 +115,14 @@ TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
       {"box beyond any coordinate",
        R"({"steps": [{"name": "b", "wait": 0, "until": {"inBox": {"min": [0, 0, 0], "max": [1e300, 1, 1]}}}]})",
        {"field 'until.inBox.max'"}},
+      {"node box without its node", R"({"steps": [{"name": "n", "wait": 0, "until": {"nodeInBox": {"min": [0, 0, 0], "max": [1, 1, 1]}}}]})",
+       {"field 'until.nodeInBox.node'", "node's path"}},
+      {"node box with an empty node", R"({"steps": [{"name": "n", "wait": 0, "until": {"nodeInBox": {"node": "", "min": [0, 0, 0], "max": [1, 1, 1]}}}]})",
+       {"field 'until.nodeInBox.node'"}},
+      {"node box inside out", R"({"steps": [{"name": "n", "wait": 0, "until": {"nodeInBox": {"node": "A", "min": [2, 0, 0], "max": [1, 1, 1]}}}]})",
+       {"field 'until.nodeInBox'", "min is above max"}},
+      {"a player's box naming a node", R"({"steps": [{"name": "n", "wait": 0, "until": {"inBox": {"node": "A", "min": [0, 0, 0], "max": [1, 1, 1]}}}]})",
+       {"field 'until.inBox.node'", "unknown field (min, max)"}},
       {"negative hold", R"({"steps": [{"name": "h", "key": "W", "hold": -1}]})", {"field 'hold'"}},
       {"hold on a click", R"({"steps": [{"name": "h", "click": "BtnFly", "hold": 1}]})", {"field 'hold'"}},
       {"zero timeout", R"({"steps": [{"name": "t", "wait": 0, "until": {"mode": "RUN"}, "timeout": 0}]})",
@@ -158,6 +178,7 @@ TEST(RouteReaderTest, ZoneRoutesAreRefusedWhenTheyUseTheConsoleAndFoundFromTheCh
   testing_support::TempFolder::Write(content / "routes" / "z1.json", R"({"name": "z1", "steps": [{"wait": 1}]})");
   testing_support::TempFolder::Write(content / "routes" / "z2.json", R"({"name": "z2", "steps": [{"wait": 1}]})");
   testing_support::TempFolder::Write(content / "elsewhere.json", console);
+  testing_support::TempFolder::Write(content / "routes" / "z6.json", R"({"steps": [{"name": "chooser", "keyDown": "M"}]})");
 
   testing_support::TempFolder::Write(content / "routes" / "z5.json", R"({"steps": [{"name": "typed", "console": "hit"}]})");
   const RouteResult zone = LoadRouteFile(content / "routes" / "z4.json");
@@ -167,6 +188,10 @@ TEST(RouteReaderTest, ZoneRoutesAreRefusedWhenTheyUseTheConsoleAndFoundFromTheCh
   const RouteResult typed = LoadRouteFile(content / "routes" / "z5.json");
   EXPECT_FALSE(typed.route);
   EXPECT_NE(typed.error.find("z5.json: step 1 'typed': field 'console'"), std::string::npos) << typed.error;
+  const RouteResult chooser = LoadRouteFile(content / "routes" / "z6.json");
+  EXPECT_FALSE(chooser.route);
+  EXPECT_NE(chooser.error.find("z6.json: step 1 'chooser': field 'keyDown'"), std::string::npos) << chooser.error;
+  EXPECT_NE(chooser.error.find("may not open the level chooser"), std::string::npos) << chooser.error;
   const RouteResult test = LoadRouteFile(content / "elsewhere.json");
   ASSERT_TRUE(test.route) << "a route outside the zone routes may use the console: " << test.error;
   EXPECT_FALSE(test.route->zone);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "tests/support/HeadlessWorld.h"
@@ -171,6 +172,28 @@ TEST_F(RoutineFixture, DelayedCallsByKeyInGameOrRealTime) {
   world.Step(2, 0.25);
   EXPECT_EQ(game, 1);
   EXPECT_EQ(cancelled, 0);
+}
+
+TEST_F(RoutineFixture, RepeatingCallsKeepTheirBeatWhateverTheFrames) {
+  std::vector<double> at;
+  host->InvokeRepeating("BEAT", 1, 2, [&] { at.push_back(world->Time().time); });
+  // Frames of 0.03 s do not divide the beat: each call comes in the first frame at or after it.
+  world.Step(240, 0.03);
+  ASSERT_GE(at.size(), 4u);
+  for (size_t i = 0; i < at.size(); ++i) {
+    SCOPED_TRACE(i);
+    const double due = 1.0 + 2.0 * static_cast<double>(i);
+    EXPECT_GE(at[i], due - 1e-9);
+    EXPECT_LT(at[i], due + 0.03);
+  }
+  const size_t calls = at.size();
+  world->SetTimeScale(0);
+  world.Step(100, 0.03);
+  EXPECT_EQ(at.size(), calls) << "standing time calls nothing";
+  world->SetTimeScale(1);
+  host->CancelInvoke("BEAT");
+  world.Step(100, 0.03);
+  EXPECT_EQ(at.size(), calls);
 }
 
 TEST_F(RoutineFixture, CompletionFromAnotherThreadResumesOnTheMainThread) {

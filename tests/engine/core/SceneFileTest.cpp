@@ -47,22 +47,36 @@ struct Registered {
 };
 const Registered registered;
 
-/// Needs a target and, after that, a count above its speed.
-struct Checked : Component {
-  Handle<Node> target;
-  int count = 0;
-  float speed = 1;
+/// A type with a required reference, two whole-component checks and ids that must differ.
+struct Numbered : Component {
+  int id = 0;
+  int limit = 10;
+  Handle<Node> anchor;
 };
-const bool checkedRegistered = [] {
-  ComponentRegistry::Global()
-      .Register<Checked>("TestChecked")
-      .Field("target", &Checked::target)
-      .Field("count", &Checked::count)
-      .Field("speed", &Checked::speed)
-      .Check("target", [](const Checked& c) { return c.target.Get() != nullptr ? "" : "needs a target"; })
-      .Check("count", [](const Checked& c) { return c.count > c.speed ? "" : "must be above the speed"; });
-  return true;
-}();
+
+struct RegisteredNumbered {
+  RegisteredNumbered() {
+    ComponentRegistry::Global()
+        .Register<Numbered>("TestNumbered")
+        .Field("id", &Numbered::id)
+        .Field("limit", &Numbered::limit)
+        .Field("anchor", &Numbered::anchor)
+        .Required("anchor", &Numbered::anchor)
+        .Check("limit", [](const Numbered& n) { return n.limit > 0 ? std::string() : std::string("must be above 0"); })
+        .Check("id", [](const Numbered& n) { return n.id <= n.limit ? std::string() : std::string("is above the limit"); })
+        .CheckAcross("id", [](const std::vector<const Numbered*>& all, size_t& culprit) {
+          for (size_t i = 0; i < all.size(); ++i) {
+            for (size_t j = 0; j < i; ++j) {
+              if (all[i]->id != all[j]->id) continue;
+              culprit = i;
+              return "id " + std::to_string(all[i]->id) + " is used twice";
+            }
+          }
+          return std::string();
+        });
+  }
+};
+const RegisteredNumbered registeredNumbered;
 
 TEST(SceneFileTest, BuildsNodesComponentsAndReferences) {
   HeadlessWorld world;
@@ -140,26 +154,38 @@ TEST(SceneFileTest, RefusedFilesNameTheFileNodeAndField) {
   }
 }
 
-TEST(SceneFileTest, ATypesWholeComponentChecksRunInOrderAndTheFirstFailureNamesItsField) {
+TEST(SceneFileTest, TreeChecksRequiredReferencesAndChecksAcrossAFileRefuseIt) {
   struct Case {
-    const char* fields;
-    const char* says;  // "" for a load
+    const char* name;
+    const char* nodes;
+    std::string error;  // "" when the file loads
   };
-  const Case cases[] = {
-      {R"("count": 5)", "node 'A', component 'TestChecked', field 'target': needs a target"},
-      {R"("target": "A", "count": 0)", "node 'A', component 'TestChecked', field 'count': must be above the speed"},
-      {R"("target": "A", "count": 5)", ""},
+  HeadlessWorld world;
+  ASSERT_EQ(world->GetTemplates().Add("Numbered", R"({"name": "Numbered", "components": [{"type": "TestNumbered", "id": 1,
+      "anchor": "Pin"}], "children": [{"name": "Pin"}]})", "Numbered.json"), "");
+  const std::vector<Case> cases = {
+      {"all well", R"([{"name": "A", "components": [{"type": "TestNumbered", "id": 1, "anchor": "A"}]},
+                       {"name": "B", "components": [{"type": "TestNumbered", "id": 2, "anchor": "A"}]}])", ""},
+      {"required reference left out", R"([{"name": "A", "components": [{"type": "TestNumbered", "id": 1}]}])",
+       "bad.json: node 'A', component 'TestNumbered', field 'anchor': is required: name a node"},
+      {"required reference null", R"([{"name": "A", "components": [{"type": "TestNumbered", "id": 1, "anchor": null}]}])",
+       "bad.json: node 'A', component 'TestNumbered', field 'anchor': is required: name a node"},
+      {"the second check of a type", R"([{"name": "A", "components": [{"type": "TestNumbered", "id": 11, "anchor": "A"}]}])",
+       "bad.json: node 'A', component 'TestNumbered', field 'id': is above the limit"},
+      {"the first check comes first", R"([{"name": "A", "components": [{"type": "TestNumbered", "id": 11, "limit": 0, "anchor": "A"}]}])",
+       "bad.json: node 'A', component 'TestNumbered', field 'limit': must be above 0"},
+      {"an id used twice, on the later one", R"([{"name": "A", "components": [{"type": "TestNumbered", "id": 3, "anchor": "A"}]},
+                       {"name": "Z", "children": [{"name": "B", "components": [{"type": "TestNumbered", "id": 3, "anchor": "A"}]}]}])",
+       "bad.json: node 'Z/B', component 'TestNumbered', field 'id': id 3 is used twice"},
+      {"template copies count", R"([{"template": "Numbered", "name": "First"}, {"template": "Numbered", "name": "Second"}])",
+       "bad.json: node 'Second', component 'TestNumbered', field 'id': id 1 is used twice"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.fields);
-    HeadlessWorld world;
-    const std::string error =
-        world.LoadSceneText(std::string(R"({"nodes": [{"name": "A", "components": [{"type": "TestChecked", )") + c.fields + "}]}]}");
-    if (*c.says == 0) {
-      EXPECT_EQ(error, "");
-    } else {
-      EXPECT_NE(error.find(c.says), std::string::npos) << error;
-    }
+    SCOPED_TRACE(c.name);
+    std::string error;
+    auto scene = LoadSceneText(*world, std::string(R"({"name": "s", "nodes": )") + c.nodes + "}", "bad.json", error);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(scene == nullptr, !c.error.empty());
   }
 }
 
@@ -333,41 +359,6 @@ TEST(SceneFileTest, ATemplateNamesANodeOfItsScenesByAPathFromTheRoots) {
   EXPECT_EQ(LoadSceneText(*world, R"({"nodes": [{"template": "Hero", "name": "P"}]})", "lone.json", error), nullptr);
   for (const char* part : {"lone.json", "node 'P'", "field 'target'", "'/Hud/Marker'"}) {
     EXPECT_NE(error.find(part), std::string::npos) << part << ": " << error;
-  }
-}
-
-struct CheckedPair : Component {
-  Handle<Node> a;
-  Handle<Node> b;
-};
-
-TEST(SceneFileTest, EachWholeComponentCheckIsRunAndTheFailingOneNamesItsField) {
-  static const bool once = [] {
-    ComponentRegistry::Global().Register<CheckedPair>("TestCheckedPair").Field("a", &CheckedPair::a).Field("b", &CheckedPair::b)
-        .Required("a", &CheckedPair::a).Required("b", &CheckedPair::b);
-    return true;
-  }();
-  ASSERT_TRUE(once);
-  struct Case {
-    const char* name;
-    const char* fields;
-    const char* field;
-  };
-  for (const Case& c : {Case{"neither", "", "field 'a'"}, Case{"only a", R"(, "a": "X")", "field 'b'"},
-                        Case{"only b", R"(, "b": "X")", "field 'a'"}, Case{"both", R"(, "a": "X", "b": "X")", nullptr}}) {
-    SCOPED_TRACE(c.name);
-    HeadlessWorld world;
-    std::string error;
-    const std::string text = std::string(R"({"nodes": [{"name": "X"}, {"name": "C", "components": [{"type": "TestCheckedPair")") +
-                             c.fields + "}]}]}";
-    auto scene = LoadSceneText(*world, text, "c.json", error);
-    if (c.field == nullptr) {
-      EXPECT_NE(scene, nullptr) << error;
-    } else {
-      EXPECT_EQ(scene, nullptr);
-      EXPECT_NE(error.find(c.field), std::string::npos) << error;
-      EXPECT_NE(error.find("must be set"), std::string::npos) << error;
-    }
   }
 }
 

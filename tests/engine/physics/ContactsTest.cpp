@@ -102,8 +102,9 @@ TEST_F(ContactsTest, LayerMatrixDecidesWhetherATriggerHears) {
     const char* bodyLayer;
     size_t begins;
   };
-  // The shipped table ignores PlayerTrigger against Ground.
-  const Case cases[] = {{"colliding layers", "Default", 1}, {"ignored pair", "Ground", 0}};
+  // The shipped table lets PlayerTrigger hear the Player layer only.
+  const Case cases[] = {{"colliding layers", "Player", 1}, {"ignored pair", "Ground", 0}, {"a crate's layer", "Default", 0},
+                        {"a bot's layer", "Bot", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PhysicsFixture f;
@@ -120,7 +121,7 @@ TEST_F(ContactsTest, ColliderLayerOverridesItsNode) {
   Node* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, LayerMask::NameToLayer("PlayerTrigger"));
   zone->GetComponent<BoxCollider>()->isTrigger = true;
   auto* spy = zone->AddComponent<ContactSpy>();
-  Node* thing = Sphere("Thing", {0, 0, 0}, 0.5f, LayerMask::NameToLayer("Default"));
+  Node* thing = Sphere("Thing", {0, 0, 0}, 0.5f, LayerMask::NameToLayer("Player"));
   thing->GetComponent<SphereCollider>()->layer = LayerMask::NameToLayer("Ground");
   Body(thing, 1, true);
   Steps(2);

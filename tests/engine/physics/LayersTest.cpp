@@ -23,6 +23,12 @@ TEST(LayersTest, ShippedTableNamesTheGameLayers) {
   EXPECT_FALSE(t.Collide(t.IndexOf("PlayerTrigger"), t.IndexOf("Ground")));
   EXPECT_FALSE(t.Collide(t.IndexOf("Ground"), t.IndexOf("PlayerTrigger")));
   EXPECT_TRUE(t.Collide(t.IndexOf("Player"), t.IndexOf("PlayerTrigger")));
+  // Checkpoint and push volumes hear the player only: no crate, bot, enemy or unnamed layer.
+  const int trigger = t.IndexOf("PlayerTrigger");
+  for (int other = 0; other < LayerTable::kCount; ++other) {
+    SCOPED_TRACE(other);
+    EXPECT_EQ(t.Collide(trigger, other), other == t.IndexOf("Player"));
+  }
 }
 
 TEST(LayersTest, BrokenTablesAreRefusedWithTheReason) {
@@ -39,6 +45,10 @@ TEST(LayersTest, BrokenTablesAreRefusedWithTheReason) {
       {"shared index", R"({"layers": {"A": 3, "B": 3}})", "share index 3"},
       {"unknown layer in the matrix", R"({"layers": {"A": 3}, "ignoreCollisions": [["A", "Z"]]})", "unknown layer 'Z'"},
       {"malformed pair", R"({"layers": {"A": 3}, "ignoreCollisions": [["A"]]})", "[layer, layer] pairs"},
+      {"only-with not a map", R"({"layers": {"A": 3}, "collideOnlyWith": [["A"]]})", "\"collideOnlyWith\" must map"},
+      {"only-with unknown layer", R"({"layers": {"A": 3}, "collideOnlyWith": {"Z": ["A"]}})", "unknown layer 'Z'"},
+      {"only-with unknown partner", R"({"layers": {"A": 3}, "collideOnlyWith": {"A": ["Q"]}})", "unknown layer 'Q'"},
+      {"only-with not a list", R"({"layers": {"A": 3}, "collideOnlyWith": {"A": "A"}})", "needs a list of layer names"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -54,6 +64,13 @@ TEST(LayersTest, BrokenTablesAreRefusedWithTheReason) {
   EXPECT_FALSE(ok.Collide(7, 3));
   EXPECT_TRUE(ok.Collide(3, 3));
   EXPECT_EQ(ok.IndexOf("Default"), -1);
+  LayerTable only;
+  ASSERT_EQ(LayerTable::Parse(R"({"layers": {"A": 3, "B": 7, "C": 9}, "collideOnlyWith": {"A": ["B"]}})", only), "");
+  EXPECT_TRUE(only.Collide(3, 7));
+  EXPECT_FALSE(only.Collide(3, 3));
+  EXPECT_FALSE(only.Collide(9, 3));
+  EXPECT_FALSE(only.Collide(3, 20)) << "unnamed layers too";
+  EXPECT_TRUE(only.Collide(9, 7)) << "other layers keep their pairs";
 }
 
 TEST(LayersTest, MasksFromNames) {

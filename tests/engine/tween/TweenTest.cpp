@@ -209,6 +209,41 @@ TEST_F(TweenTest, SequenceRestartRewindsEveryStep) {
   EXPECT_NEAR(box->Position().y, 2.0f, 1e-4f);
 }
 
+TEST_F(TweenTest, ALoopingSequenceOfMovesThereAndBackKeepsItsShapeInEveryLoop) {
+  // Two tweens drive one value: in later loops the back move, still ahead, must not hold the node
+  // at its own start while the out move plays.
+  engine::Node* arm = NewNode("Arm");
+  engine::Node* swing = NewNode("Swing");
+  TweenHandle loop = Tweens().NewSequence();
+  loop.Append(tween::Move(*arm, {4, 0, 0}, 0.5f).SetEase(Ease::Linear))
+      .AppendInterval(0.25f)
+      .Append(tween::Move(*arm, {0, 0, 0}, 0.5f).SetEase(Ease::Linear))
+      .AppendInterval(0.25f)
+      .SetLoops(-1);
+  TweenHandle yoyo = Tweens().NewSequence();
+  yoyo.Append(tween::Move(*swing, {4, 0, 0}, 0.5f).SetEase(Ease::Linear))
+      .Append(tween::Move(*swing, {4, 4, 0}, 0.5f).SetEase(Ease::Linear))
+      .SetLoops(-1, engine::LoopType::Yoyo);
+  struct Sample {
+    int steps;  // of 0.125 s, from the start
+    float armX;
+    Vec3 swing;
+  };
+  const Sample samples[] = {
+      {1, 1, {1, 0, 0}},  {4, 4, {4, 0, 0}},  {6, 4, {4, 2, 0}},  {7, 3, {4, 3, 0}},   // the first loop
+      {9, 1, {4, 3, 0}},  {10, 0, {4, 2, 0}}, {13, 1, {3, 0, 0}}, {15, 3, {1, 0, 0}},  // the arm's second, the swing back
+      {17, 4, {1, 0, 0}}, {21, 1, {4, 1, 0}}, {25, 1, {4, 3, 0}}, {27, 3, {4, 1, 0}},  // later loops
+  };
+  int at = 0;
+  for (const Sample& s : samples) {
+    world.Step(s.steps - at, kDt);
+    at = s.steps;
+    SCOPED_TRACE(s.steps);
+    EXPECT_NEAR(arm->Position().x, s.armX, 1e-4f);
+    EXPECT_NEAR(glm::length(swing->Position() - s.swing), 0.0f, 1e-4f);
+  }
+}
+
 TEST_F(TweenTest, RotateInterpolatesTheAnglesAsNumbers) {
   engine::Node* wheel = NewNode("Wheel");
   tween::LocalRotate(*wheel, {0, 360, 0}, 1.0f).SetEase(Ease::Linear);

@@ -65,6 +65,24 @@ TEST_F(GlobalDataTest, CheckpointAndHandStatusOnlyMoveForward) {
   EXPECT_EQ(GlobalData::StatusHand(), 2);
 }
 
+TEST_F(GlobalDataTest, ACheckpointWrittenDirectlyIsStoredAtOnceAndTakenAtTheNextSceneChange) {
+  GlobalData::SetCheckPoint({4, {0, 1, 190}, {0, 0, 0}});
+  const int before = writes;
+  GlobalData::WriteCheckPoint({2, {0, 1, 91}, {0, 90, 0}});
+  EXPECT_EQ(writes, before + 1) << "stored at once, even though it goes back";
+  EXPECT_EQ(GlobalData::CheckPoint().ID, 4) << "this scene keeps the copy it was placed by";
+  GlobalData::OnSceneChange();
+  EXPECT_EQ(GlobalData::CheckPoint(), (CheckPointData{2, {0, 1, 91}, {0, 90, 0}}));
+  GlobalData::OnSceneChange();
+  EXPECT_EQ(GlobalData::CheckPoint().ID, 2);
+  // The usual rule holds from the written record on.
+  GlobalData::SetCheckPoint({3, {0, 1, 141}, {0, 0, 0}});
+  EXPECT_EQ(GlobalData::CheckPoint().ID, 3);
+  GlobalData::WriteCheckPoint({1, {0, 1, 41}, {0, 0, 0}});
+  NextRun();
+  EXPECT_EQ(GlobalData::CheckPoint().ID, 1) << "a new run reads the store";
+}
+
 TEST_F(GlobalDataTest, UnchangedValuesAndOwnedSkinsStoreNothing) {
   GlobalData::SetSkinSelected(0);
   GlobalData::SetSensitivity(0.5f);

@@ -15,6 +15,8 @@
 #include "framework/data/GlobalData.h"
 #include "framework/data/ManagerAsset.h"
 #include "game/level/doors/RegisterDoorComponents.h"
+#include "game/level/checkpoints/RegisterCheckpointComponents.h"
+#include "game/level/traps/RegisterTrapComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "tests/support/StepUntil.h"
 
@@ -26,6 +28,9 @@ void PlayerFixture::SetUp() {
   engine::RegisterCameraComponents();
   Lumo::RegisterPlayerComponents();
   Lumo::RegisterDoorComponents();  // the player carries the hands; the game scene has doors
+  // The shipped game scene holds the level's checkpoints and traps too.
+  Lumo::RegisterCheckpointComponents();
+  Lumo::RegisterTrapComponents();
   // The shipped tables: the player is unit 1.
   Lumo::DataUnit::Unload();
   Lumo::DataWeapon::Unload();
@@ -63,6 +68,10 @@ void PlayerFixture::PlaceCheckPoint(engine::Vec3 spawn) {
 
 void PlayerFixture::LoadLevel(const std::string& levelNodes, engine::Vec3 spawn) {
   PlaceCheckPoint(spawn);
+  LoadLevelAtStoredCheckPoint(levelNodes);
+}
+
+void PlayerFixture::LoadLevelAtStoredCheckPoint(const std::string& levelNodes) {
   const std::string nodes = R"([{"name": "MainCamera", "tag": "MainCamera", "position": [0, 3, -10], "components": [{"type": "Camera"}]},
       {"name": "OrbitCamera", "components": [{"type": "FreeLookCamera", "follow": "Player"}, {"type": "CameraObstacles", "layers": ["Ground"]}]},
       {"template": "Hud", "name": "Hud"},
@@ -74,6 +83,10 @@ void PlayerFixture::LoadLevel(const std::string& levelNodes, engine::Vec3 spawn)
 
 void PlayerFixture::LoadGameScene(engine::Vec3 spawn) {
   PlaceCheckPoint(spawn);
+  LoadGameSceneAtStoredCheckPoint();
+}
+
+void PlayerFixture::LoadGameSceneAtStoredCheckPoint() {
   std::string error;
   auto scene = engine::LoadSceneFile(*world, engine::ResolveScenePath("SceneGameVexa"), error);
   ASSERT_NE(scene, nullptr) << error;

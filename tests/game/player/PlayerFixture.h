@@ -21,10 +21,14 @@ class PlayerFixture : public GameFixture {
   /// Loads the player at `spawn` (the stored checkpoint), the HUD and `levelNodes` (a JSON list
   /// body, may be empty), then runs until the player's unit is up.
   void LoadLevel(const std::string& levelNodes, engine::Vec3 spawn = {0, 1, -4});
+  /// The same at the checkpoint stored now.
+  void LoadLevelAtStoredCheckPoint(const std::string& levelNodes);
 
   /// Loads the shipped game scene (its player at the stored checkpoint `spawn`) and runs until the
   /// player's unit is up.
   void LoadGameScene(engine::Vec3 spawn = {0, 1, -4});
+  /// The same at the checkpoint stored now.
+  void LoadGameSceneAtStoredCheckPoint();
 
   engine::Input& In() { return engine::Input::Of(*world); }
   void KeyDown(engine::Key k) { In().Inject(engine::InputEvent::KeyDown(k)); }

@@ -1,0 +1,180 @@
+// What the level's traps cost in one 0.02 s frame (one physics step), headless: the zones as
+// shipped with every trap running (loops past their first second, the tubes firing, the floor
+// pieces falling, the TNT gone off, the lights on, a player-tagged body held in the blower),
+// against the same zones with the traps taken out, and with nine more sets of the traps beside
+// the hall. The differences are the traps' own cost per frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "bench/support/Ratios.h"
+#include "engine/core/Content.h"
+#include "engine/core/SceneFile.h"
+#include "engine/core/Templates.h"
+#include "engine/core/World.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/TweenSystem.h"
+#include "framework/core/CoreGame.h"
+#include "framework/core/ManagerEvent.h"
+#include "framework/core/ManagerGame.h"
+#include "framework/data/GlobalData.h"
+#include "game/combat/Projectile.h"
+#include "game/level/checkpoints/RegisterCheckpointComponents.h"
+#include "game/level/traps/GroundCollapse.h"
+#include "game/level/traps/RegisterTrapComponents.h"
+#include "game/level/traps/TrapTNT.h"
+#include "game/level/traps/TriggerLight.h"
+#include "game/level/traps/TubeShooterManager.h"
+
+namespace {
+
+constexpr double kDt = 0.02;
+/// The trap nodes of the zone templates, with what they need beside them (the tubes, the pool).
+const std::vector<std::pair<std::string, std::vector<std::string>>> kTrapNodes = {
+    {"Zone1", {"Boxing", "Thorn", "Conveyor"}},
+    {"Zone2", {"Collapse1", "Collapse2", "Collapse3", "TNT"}},
+    {"Zone6", {"LightsOn", "BulletPool", "Bullet", "TubeL", "TubeR", "Shooter", "Blower", "Press"}},
+};
+
+/// A template holding one more set of the traps, read from the zone templates.
+std::string TrapSet() {
+  nlohmann::json root = {{"name", "Traps"}, {"children", nlohmann::json::array()}};
+  for (const auto& [zone, names] : kTrapNodes) {
+    std::string text, error;
+    if (!engine::ReadTextFile(engine::ContentPath("templates/" + zone + ".json"), text, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      std::abort();
+    }
+    const nlohmann::json z = nlohmann::json::parse(text);
+    for (const nlohmann::json& child : z["children"]) {
+      for (const std::string& n : names) {
+        if (child["name"] == n) root["children"].push_back(child);
+      }
+    }
+  }
+  root["children"].push_back({{"name", "Saw"}, {"components", {{{"type", "TrapSaw"}}}}});
+  return root.dump();
+}
+
+enum class Traps { None = 0, Level = 1, TenOfEach = 10 };
+
+struct Level {
+  std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+  engine::Collider* runner = nullptr;
+  std::vector<Lumo::GroundCollapse*> pieces;
+  std::vector<engine::Vec3> piecesAt;
+  int frame = 0;
+
+  explicit Level(Traps traps) {
+    Lumo::RegisterTrapComponents();
+    Lumo::RegisterCheckpointComponents();
+    Lumo::ManagerGame::Clear();
+    Lumo::ManagerEvent::ClearEvent();
+    Lumo::GlobalData::Reset();
+    world->CreateNode("core")->AddComponent<Lumo::CoreGame>();
+    if (std::string e = world->GetTemplates().Add("Traps", TrapSet(), "bench traps"); !e.empty()) Fail(e);
+    nlohmann::json nodes = nlohmann::json::array();
+    for (int z = 1; z <= 8; ++z) nodes.push_back({{"name", "Z" + std::to_string(z)}, {"template", "Zone" + std::to_string(z)}});
+    // A body tagged as the player, held still in the blower, with the player's two capsules.
+    nodes.push_back(nlohmann::json::parse(R"({"name": "Runner", "tag": "Player", "layer": 9, "position": [-2, 1, 319],
+        "components": [{"type": "Rigidbody", "useGravity": false, "constraints": 63}],
+        "children": [{"name": "nBody", "layer": 9, "components": [{"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8, "isTrigger": true}]},
+                     {"name": "nCollision", "layer": 9, "components": [{"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.35, "height": 1.8}]}]})"));
+    for (int k = 1; traps == Traps::TenOfEach && k < 10; ++k) {
+      nodes.push_back({{"name", "Set" + std::to_string(k)}, {"template", "Traps"}, {"position", {30 * k, 0, 0}}});
+    }
+    nlohmann::json doc = {{"name", "LevelBench"}, {"nodes", nodes}};
+    std::string error;
+    auto scene = engine::LoadSceneText(*world, doc.dump(), "level bench", error);
+    if (scene == nullptr) Fail(error);
+    world->ReplaceActiveScene(std::move(scene));
+    world->Tick(kDt);
+    if (traps == Traps::None) {
+      for (const auto& [zone, names] : kTrapNodes) {
+        const std::string root = "Z" + zone.substr(4);
+        for (const std::string& n : names) world->DestroyImmediate(world->FindNode(root)->Find(n));
+      }
+    }
+    runner = world->FindNode("Runner")->FindChild("nBody")->GetComponent<engine::CapsuleCollider>();
+    // Set off what waits for the player, as the player passing by would.
+    for (auto* c : world->FindComponents<Lumo::TubeShooterManager>()) c->OnTriggerBegin(*runner);
+    for (auto* c : world->FindComponents<Lumo::TriggerLight>()) c->OnTriggerBegin(*runner);
+    for (auto* c : world->FindComponents<Lumo::TrapTNT>()) c->Explode(nullptr);
+    for (auto* c : world->FindComponents<Lumo::GroundCollapse>()) {
+      c->OnTriggerBegin(*runner);
+      pieces.push_back(c);
+      piecesAt.push_back(c->rg->GetNode().Position());
+    }
+    // Past the loops' first second.
+    for (int i = 0; i < 100; ++i) Step();
+    // What runs, so a set that does nothing is seen: loops, bullets in the air over a few
+    // seconds, falling pieces, lights on.
+    size_t shots = 0;
+    for (int i = 0; i < 250; ++i) {
+      Step();
+      if (i % 25 == 0) shots += world->FindComponents<Lumo::Projectile>().size();
+    }
+    size_t falling = 0;
+    for (auto* c : pieces) falling += c->rg->GetNode().ActiveInHierarchy() && c->rg->useGravity ? 1 : 0;
+    size_t lamps = 0;
+    for (auto* c : world->FindComponents<Lumo::TriggerLight>()) {
+      for (const auto& l : c->listLight) lamps += l.Get() != nullptr && l->ActiveSelf() ? 1 : 0;
+    }
+    static std::set<int> told;
+    if (!told.insert(static_cast<int>(traps)).second) return;
+    std::printf("traps x%d: %zu loops, %zu bullets seen in 10 looks, %zu pieces falling, %zu lamps on\n",
+                static_cast<int>(traps), world->GetSystem<engine::TweenSystem>().ActiveCount(), shots, falling, lamps);
+  }
+
+  [[noreturn]] static void Fail(const std::string& error) {
+    std::fprintf(stderr, "level bench: %s\n", error.c_str());
+    std::abort();
+  }
+
+  /// One frame; every 100 the floor pieces start their fall again, so some always fall.
+  void Step() {
+    if (++frame % 100 == 0) {
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        engine::Rigidbody* body = pieces[i]->rg.Get();
+        body->GetNode().SetActive(true);
+        body->GetNode().SetPosition(piecesAt[i]);
+        body->SetVelocity(engine::Vec3(0.0f));
+      }
+    }
+    world->Tick(kDt);
+  }
+};
+
+void BM_LevelFrame(benchmark::State& state) {
+  Level level(static_cast<Traps>(state.range(0)));
+  for (auto _ : state) level.Step();
+}
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Arg(10)->ArgName("traps");
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench_support::RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double none = reporter.nanos["BM_LevelFrame/traps:0"];
+  const double level = reporter.nanos["BM_LevelFrame/traps:1"];
+  const double ten = reporter.nanos["BM_LevelFrame/traps:10"];
+  if (none > 0 && level > 0 && ten > 0) {
+    const double own = (level - none) / 1000.0;
+    const double tenOwn = (ten - none) / 1000.0;
+    std::printf("\nthe level's traps:          %8.2f us per frame (goal under 100)\n", own);
+    std::printf("ten of each trap:           %8.2f us per frame\n", tenOwn);
+    if (own > 0) std::printf("ten of each / the level's:  %8.2fx\n", tenOwn / own);
+    std::printf("frame with the traps / without: %.2fx\n", level / none);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
