@@ -1,6 +1,6 @@
 // The shipped player and HUD with the level's components registered, a spy that writes down the
 // bus events, the SDK's level and ad logs and the tracker's calls in the order they come, and helpers to
-// hold keys and to watch when things happen.
+// hold keys, click widgets and watch when things happen.
 #pragma once
 
 #include <functional>
@@ -54,6 +54,8 @@ class LevelFixture : public PlayerFixture {
   double Now() { return world->Time().time; }
   engine::Vec3 Pos() const { return player->Position(); }
   engine::Node* Node(const std::string& path);
+  /// A press and a lift at the centre of a widget, as a finger does.
+  void Click(const std::string& widget);
 
   std::shared_ptr<ReportSpy> spy = std::make_shared<ReportSpy>();
   /// The save store's folder: the cheat panel writes the checkpoint there directly.

@@ -132,13 +132,6 @@ class LosePanelTest : public testing_support::LevelFixture {
   }
   Lumo::LosePanel* Panel() { return Node("LosePanel")->GetComponent<Lumo::LosePanel>(); }
   bool SkipShown() { return Node("LosePanel/nLoseWindow/btnSkip")->ActiveInHierarchy(); }
-  void Click(const std::string& widget) {
-    const engine::Vec2 at = CentreOf(widget);
-    PointerDown(at);
-    Frame();
-    PointerUp(at);
-    Frame();
-  }
   /// Every report the ad network sent has reached the game.
   void Settle() {
     services::LocalAdNetwork* net = world->FindSystem<services::LocalAdNetwork>();
