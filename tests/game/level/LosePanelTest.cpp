@@ -306,7 +306,9 @@ TEST_F(LosePanelTest, ADeathOnTheFirstZoneThornsOpensThePanelAndTryAgainStartsAt
   ASSERT_TRUE(RunUntil(5, [&] { return row->Position().y > 1.6f; })) << "the first row never rose";
   EXPECT_TRUE(HoldUntil(Key::W, 3, [&] { return center->GetControlType() == ControlType::DEAD; })) << "walked into the row";
   EXPECT_GT(Pos().z, 71.0f);
+  In().SetMouseCaptured(true);
   ASSERT_TRUE(RunUntil(6, [&] { return PanelShown(); }));
+  EXPECT_FALSE(In().MouseCaptured()) << "the mouse is free to click the panel";
   // The panel sits on the screen and takes the pointer where its buttons are.
   const engine::Vec2 at = CentreOf("btnTryAgain");
   EXPECT_GT(at.x, 0);
