@@ -466,6 +466,13 @@ bool AutoplayRunner::ContinueAction() {
   return true;
 }
 
+std::string AutoplayRunner::Missing(const std::string& what, std::string& waitingFor) const {
+  // While the scene changes (a retry, a skip) the player and the level are not there yet.
+  if (SceneReady()) return what;
+  waitingFor = "the next scene to come up";
+  return {};
+}
+
 std::string AutoplayRunner::CheckCondition(std::string& waitingFor) const {
   const Condition& c = Current().until;
   switch (c.kind) {
@@ -473,13 +480,13 @@ std::string AutoplayRunner::CheckCondition(std::string& waitingFor) const {
       return "ok";
     case Condition::Kind::Mode: {
       const std::string mode = probes.mode ? probes.mode() : std::string();
-      if (mode.empty()) return "no player";
+      if (mode.empty()) return Missing("no player", waitingFor);
       waitingFor = fmt::format("mode {} (mode is {})", c.mode, mode);
       return mode == c.mode ? "ok" : "";
     }
     case Condition::Kind::InBox: {
       engine::Node* player = FindPlayer(world);
-      if (player == nullptr) return "no player";
+      if (player == nullptr) return Missing("no player", waitingFor);
       const engine::Vec3 p = player->Position();
       waitingFor = fmt::format("the player inside {} to {} (player at {})", Vec3Text(c.min), Vec3Text(c.max), Vec3Text(p));
       const bool inside = p.x >= c.min.x && p.x <= c.max.x && p.y >= c.min.y && p.y <= c.max.y && p.z >= c.min.z &&
@@ -488,7 +495,7 @@ std::string AutoplayRunner::CheckCondition(std::string& waitingFor) const {
     }
     case Condition::Kind::NodeInBox: {
       engine::Node* node = FindByPath(world, c.node);
-      if (node == nullptr) return "no node at '" + c.node + "'";
+      if (node == nullptr) return Missing("no node at '" + c.node + "'", waitingFor);
       const engine::Vec3 p = node->Position();
       waitingFor = fmt::format("'{}' inside {} to {} (it is at {})", c.node, Vec3Text(c.min), Vec3Text(c.max), Vec3Text(p));
       const bool inside = p.x >= c.min.x && p.x <= c.max.x && p.y >= c.min.y && p.y <= c.max.y && p.z >= c.min.z &&

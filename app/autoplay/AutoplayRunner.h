@@ -75,6 +75,8 @@ class AutoplayRunner : public engine::System {
 
   const Step& Current() const;
   bool SceneReady() const;
+  /// `what` went missing: the failure, or "" (wait on) while a scene change is under way.
+  std::string Missing(const std::string& what, std::string& waitingFor) const;
   /// What makes the routes unplayable in this scene (an unknown widget …), as the failure line.
   std::string CheckBeforeStart() const;
   /// Runs the current step as far as it goes this frame; true when it finished (ok or failed).

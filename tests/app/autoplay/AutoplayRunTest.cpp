@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// The buff offers and the revive through the local ad stand-in: its advertisement lasts 5 s of
-// play, the jetpack 15 s of game time after the popup has slid out.
+// The buff offers, the revive and the lose panel through the local ad stand-in: its advertisement
+// lasts 5 s of play, the jetpack 15 s of game time after the popup has slid out.
 TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
   struct Span {
     const char* from;
@@ -158,6 +158,10 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
        {{"claim", "advertisement", 5.0, 5.2}}},
       {"revive-declined.json", "VEXA_SERVICES_ADS_REWARDED=closed", "",
        {"autoplay: decline ok at", "autoplay: end of the game ok at"},
+       {}},
+      {"lose-retry.json", "VEXA_SERVICES_ADS_REWARDED=closed", "",
+       {"LogEvent Dead_checkpoint_0", "LogLevelReplay level=0", "autoplay: back at the checkpoint ok at",
+        "autoplay: alive again ok at"},
        {}},
       {"jetpack-offer.json", "", R"({"x": 5.25, "y": 1, "z": 18.8})",
        {"buff granted for an ad at Pop_Up_JetPack", "autoplay: landed after the flight ok at"},

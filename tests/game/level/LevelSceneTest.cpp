@@ -14,6 +14,7 @@
 #include "framework/scene/ManagerScene.h"
 #include "game/level/checkpoints/CheckPointObject.h"
 #include "game/level/checkpoints/DevPanels.h"
+#include "game/level/checkpoints/LosePanel.h"
 #include "game/level/traps/GroundCollapse.h"
 #include "game/level/traps/TrapTNT.h"
 #include "game/player/Player.h"
@@ -39,14 +40,6 @@ class LevelSceneTest : public testing_support::LevelFixture {
     LoadGameSceneAtStoredCheckPoint();
   }
   bool Dead() const { return center->GetControlType() == ControlType::DEAD; }
-  /// A press and a lift at the centre of a widget, as a finger does.
-  void Click(const std::string& widget) {
-    const engine::Vec2 at = CentreOf(widget);
-    PointerDown(at);
-    Frame();
-    PointerUp(at);
-    Frame();
-  }
   void Type(const std::string& text) {
     In().Inject(engine::InputEvent::Text(text));
     Frame();
@@ -73,6 +66,7 @@ TEST_F(LevelSceneTest, TheNineCheckpointsStandInOrderOnThePlayersTriggerLayer) {
   }
   EXPECT_TRUE(Node("Z4/CP4")->GetComponent<Lumo::CheckPointObject>()->isShowRateUs);
   EXPECT_EQ(Chooser()->listCheckPoint.size(), 9u);
+  EXPECT_EQ(Node("LosePanel")->GetComponent<Lumo::LosePanel>()->listCheckpoint.size(), 9u);
 }
 
 TEST_F(LevelSceneTest, EveryStepFromTheFirstCheckpointOnIsFloorOrFallsIntoAKillVolume) {
