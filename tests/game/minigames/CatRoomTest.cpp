@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "game/minigames/CatMiniGame.h"
 #include "tests/game/minigames/CatRoomFixture.h"
 #include "tests/support/LogCapture.h"
@@ -146,6 +147,8 @@ TEST_F(CatRoomTest, TwoWonRoundsOpenTheRoomAndOneStartsItOver) {
   room->Close();
   ASSERT_GE(UntilCat(), 0);
   EXPECT_TRUE(spawner->currentCat->iconHand->ActiveSelf()) << "the game's first monster shows the hint";
+  EXPECT_EQ(spawner->currentCat->iconHand->Parent(), &spawner->currentCat->GetNode()) << "its own hint, not the template's";
+  EXPECT_EQ(&spawner->currentCat->coll->GetNode(), &spawner->currentCat->GetNode());
   Play('H');
   ASSERT_GE(UntilCat(), 0);
   EXPECT_FALSE(spawner->currentCat->iconHand->ActiveSelf());
