@@ -80,6 +80,10 @@ TEST_F(CatRoomTest, TheFirstMonsterComesAfterFloorTitleCountdownAndBannersAndThe
   EXPECT_NEAR(UntilCat(), 50, 5);
 }
 
+TEST(CatRoomTextTest, TheGoalEnlargesAndColoursItsNumber) {
+  EXPECT_EQ(Lumo::GoalText(3), "Whack <size=12><color=#FFF800>3</color></size> monster");
+}
+
 TEST_F(CatRoomTest, TheCountdownShowsFiveToOneOnePerSecondWithItsRing) {
   LoadRoom({1, 1, 1, 1});
   room->Close();
