@@ -262,6 +262,16 @@ TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {
       << r.All();
 }
 
+TEST(AutoplayRunTest, AnAimAtANodeThatNeverComesFailsAfterItsTimeout) {
+  testing_support::TempFolder dir;
+  const auto file = dir / "aim.json";
+  testing_support::TempFolder::Write(file, R"({"steps": [{"name": "look", "aim": "Z6/Nowhere", "timeout": 1}]})");
+  const ProcessResult r =
+      RunVexa("--headless --data-dir " + (dir / "data").string() + " --autoplay " + file.string() + " --seconds 20");
+  EXPECT_EQ(r.exitCode, 1) << r.All();
+  EXPECT_NE(r.All().find("autoplay: look failed: could not aim at 'Z6/Nowhere' within 1 s"), std::string::npos) << r.All();
+}
+
 TEST(AutoplayRunTest, BadRouteFileExitsTwoNamingFileStepAndField) {
   testing_support::TempFolder dir;
   const auto file = dir / "bad.json";
