@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Text.h"
 #include "game/minigames/CatMiniGame.h"
 #include "tests/game/minigames/CatRoomFixture.h"
 #include "tests/support/LogCapture.h"
@@ -94,7 +95,13 @@ TEST_F(CatRoomTest, TheCountdownShowsFiveToOneOnePerSecondWithItsRing) {
   EXPECT_FALSE(NodeNamed("Title")->ActiveSelf());
   Frames(25);  // half-way through the first second
   EXPECT_NEAR(manager->arc2, 180, 8);
-  Frames(50 * 4 + 20);
+  std::string digits;
+  for (int second = 0; second < 5; ++second) {
+    digits += manager->txtTimer->GetText();
+    if (second < 4) Frames(50);
+  }
+  EXPECT_EQ(digits, "54321") << "one a second";
+  Frames(20);
   EXPECT_TRUE(countDown->ActiveSelf()) << "still counting at 4.9 s";
   Frames(10);
   EXPECT_FALSE(countDown->ActiveSelf()) << "done at 5 s";
