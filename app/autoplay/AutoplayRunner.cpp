@@ -13,6 +13,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/ConsoleOverlay.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
@@ -383,7 +384,38 @@ void AutoplayRunner::StartAction() {
     case StepKind::Wait:
       actionUntil = Now() + s.wait;
       return;
+    case StepKind::Aim:
+      actionUntil = Now() + s.timeout;
+      return;
   }
+}
+
+bool AutoplayRunner::AimFrame(const Step& s) {
+  // Pixels of mouse motion per pixel the node is off the marker, and the most in one frame: a
+  // hand that closes in on the node without overshooting it.
+  constexpr float kGain = 0.35f;
+  constexpr float kMostPerFrame = 40.0f;
+  constexpr float kOnTarget = 6.0f;
+  if (Now() > actionUntil) {
+    Fail(fmt::format("autoplay: {} failed: could not aim at '{}' within {:g} s", s.name, s.aimNode, s.timeout));
+    return false;
+  }
+  engine::Node* node = FindByPath(world, s.aimNode);
+  engine::Camera* cam = engine::Camera::Main(world);
+  engine::Node* marker = FindByPath(world, "Hud/target");
+  if (node == nullptr || !node->ActiveInHierarchy() || cam == nullptr || marker == nullptr) return false;
+  auto* rect = marker->GetComponent<engine::UiRect>();
+  if (rect == nullptr) return false;
+  engine::UiSystem::Of(world).Layout();
+  const engine::Vec2 aim = rect->ScreenRect().Center();
+  const engine::Vec3 at = cam->WorldToScreenPoint(node->Position());
+  engine::Vec2 off = at.z > 0 ? engine::Vec2(at.x, at.y) - aim : engine::Vec2(kMostPerFrame / kGain, 0.0f);
+  if (at.z > 0 && glm::length(off) <= kOnTarget) return true;
+  engine::Vec2 move(off.x * kGain, off.y * kGain);
+  if (glm::length(move) > kMostPerFrame) move = glm::normalize(move) * kMostPerFrame;
+  Feed input(*this);
+  input.MouseMove(move);
+  return false;
 }
 
 AutoplayRunner::Finger* AutoplayRunner::FingerOn(const std::string& widget) {
@@ -458,6 +490,8 @@ bool AutoplayRunner::ContinueAction() {
       return true;
     case StepKind::Wait:
       return Now() >= actionUntil;
+    case StepKind::Aim:
+      return AimFrame(s);
     case StepKind::KeyDown:
     case StepKind::KeyUp:
     case StepKind::Release:

@@ -87,6 +87,8 @@ class AutoplayRunner : public engine::System {
   /// "" while unmet, "ok" when met, else why it can never be met.
   std::string CheckCondition(std::string& waitingFor) const;
   bool WidgetPoint(const std::string& name, engine::Vec2& at, std::string& error) const;
+  /// One frame of aiming at the step's node: true once the aim marker is on it.
+  bool AimFrame(const Step& s);
   Finger* FingerOn(const std::string& widget);
   /// Lifts every finger still down (a route's end, a failure).
   void LiftFingers();

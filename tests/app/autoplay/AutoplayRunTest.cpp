@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "tests/app/VexaProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -32,12 +34,16 @@ float CheckPointZ(int id) {
   return kZ[id];
 }
 
-/// A data folder whose save holds checkpoint `id`, stored where it stands.
-void StoreCheckPoint(const testing_support::TempFolder& data, int id) {
-  testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
-      "CHECK_POINT": {"record": {"ID": )" + std::to_string(id) + R"(, "Position": {"x": 0, "y": 1, "z": )" +
-                                                             std::to_string(CheckPointZ(id)) +
-                                                             R"(}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
+/// A data folder whose save holds checkpoint `id`, stored where it stands (checkpoint 7 stands at
+/// the foot of the wheelchair's slope), and `hands` hands unlocked.
+void StoreCheckPoint(const testing_support::TempFolder& data, int id, int hands = 0) {
+  const float x = id == 7 ? 2.25f : 0.0f;
+  const float y = id == 7 ? -3.0f : 1.0f;
+  const float z = id == 7 ? 332.0f : CheckPointZ(id);
+  testing_support::TempFolder::Write(data / "save.json", fmt::format(R"({{"format": "vexa-save", "version": 1, "values": {{
+      "CHECK_POINT": {{"record": {{"ID": {}, "Position": {{"x": {}, "y": {}, "z": {}}}, "Direction": {{"x": 0, "y": 0, "z": 0}}}}}},
+      "STATUS_HAND": {{"int": {}}}}}}})",
+                                                                     id, x, y, z, hands));
 }
 
 TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
@@ -190,6 +196,8 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
 
 struct ZoneCase {
   int zone;
+  /// Hands unlocked by then.
+  int hands;
   /// What the run must print besides its checkpoint, and what it must not.
   std::vector<std::string> says;
   std::vector<std::string> never;
@@ -202,7 +210,7 @@ class ZoneRouteTest : public testing::TestWithParam<ZoneCase> {};
 TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
   const ZoneCase& c = GetParam();
   testing_support::TempFolder data;
-  StoreCheckPoint(data, c.zone);
+  StoreCheckPoint(data, c.zone, c.hands);
   const ProcessResult r =
       RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + ZoneRoute(c.zone) + " --seconds 90");
   ASSERT_EQ(r.exitCode, 0) << r.All();
@@ -214,9 +222,24 @@ TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
-                         testing::Values(ZoneCase{1, {}, {}}, ZoneCase{2, {"Z2/Collapse2 gave way"}, {"went off"}},
-                                         ZoneCase{6, {}, {}}),
+                         testing::Values(ZoneCase{1, 0, {}, {}}, ZoneCase{2, 0, {"Z2/Collapse2 gave way"}, {"went off"}},
+                                         ZoneCase{5, 2, {"cat room: closed", "cat room: won"}, {"cat room: restart"}},
+                                         ZoneCase{6, 2, {"wheelchair: rolling", "wheelchair: crashed"}, {}}),
                          [](const testing::TestParamInfo<ZoneCase>& info) { return "z" + std::to_string(info.param.zone); });
+
+TEST(AutoplayRunTest, APlayerWhoLetsTwoRoundsGoStillWinsTheCatRoomAndLeaves) {
+  testing_support::TempFolder data;
+  StoreCheckPoint(data, 5, 2);
+  const ProcessResult r =
+      RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + Route("z5-late-win.json") + " --seconds 100");
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  const std::string out = r.All();
+  for (const char* say : {"cat room: round 1 lost", "cat room: round 2 lost", "cat room: round 3 won", "cat room: round 4 won",
+                          "cat room: won", "checkpoint 6 reached", "autoplay: route done"}) {
+    EXPECT_NE(out.find(say), std::string::npos) << say << "\n" << out;
+  }
+  EXPECT_EQ(out.find("cat room: restart"), std::string::npos) << out;
+}
 
 TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpoint) {
   testing_support::TempFolder data;
@@ -234,13 +257,23 @@ TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpoint) {
 
 TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {
   testing_support::TempFolder data;
-  // A player who has reached checkpoint 5, further than any zone route written so far.
+  // A player who has reached the last checkpoint: no zone starts there.
   testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
-      "CHECK_POINT": {"record": {"ID": 5, "Position": {"x": 0, "y": 1, "z": -4}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
+      "CHECK_POINT": {"record": {"ID": 9, "Position": {"x": 0, "y": 1, "z": 466}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
   const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 30");
   EXPECT_EQ(r.exitCode, 1) << r.All();
-  EXPECT_NE(r.All().find("autoplay: route failed: no zone route for the stored checkpoint 5"), std::string::npos)
+  EXPECT_NE(r.All().find("autoplay: route failed: no zone route for the stored checkpoint 9"), std::string::npos)
       << r.All();
+}
+
+TEST(AutoplayRunTest, AnAimAtANodeThatNeverComesFailsAfterItsTimeout) {
+  testing_support::TempFolder dir;
+  const auto file = dir / "aim.json";
+  testing_support::TempFolder::Write(file, R"({"steps": [{"name": "look", "aim": "Z6/Nowhere", "timeout": 1}]})");
+  const ProcessResult r =
+      RunVexa("--headless --data-dir " + (dir / "data").string() + " --autoplay " + file.string() + " --seconds 20");
+  EXPECT_EQ(r.exitCode, 1) << r.All();
+  EXPECT_NE(r.All().find("autoplay: look failed: could not aim at 'Z6/Nowhere' within 1 s"), std::string::npos) << r.All();
 }
 
 TEST(AutoplayRunTest, BadRouteFileExitsTwoNamingFileStepAndField) {
