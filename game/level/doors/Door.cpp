@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/core/ManagerEvent.h"
 #include "framework/data/GlobalData.h"
+#include "game/hands/ControlHand.h"
 
 namespace Lumo {
 
@@ -25,10 +26,16 @@ void Door::OpenDoor() {
 }
 
 void Door::DoneOpenDoor() {
+  opening = false;
   isOpen = true;
   if (engine::Node* icon = nIconHand.Get()) icon->SetActive(false);
   if (engine::Collider* col = colDoor.Get()) col->SetEnabled(false);
   DoneInteractive();
+}
+
+bool Door::HandCharged() const {
+  const ControlHand* c = controlHand.Get();
+  return c != nullptr && c->IsCharged();
 }
 
 void Door::OnPlayerEnter() {

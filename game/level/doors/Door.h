@@ -36,8 +36,18 @@ class Door : public HandInteractive {
   virtual void OnPlayerEnter();
   virtual void OnPlayerLeave();
 
+  /// A hand arriving while the door opens or stands open goes home and changes nothing; the
+  /// hand that began the opening is the one sent home when it is done.
+  bool IsBusy() const override { return opening || isOpen; }
+
   void OnTriggerBegin(engine::Collider& other) override;
   void OnTriggerEnd(engine::Collider& other) override;
+
+ protected:
+  /// True from the start of an opening that takes time until DoneOpenDoor.
+  bool opening = false;
+  /// True while the hand that arrived last carries a charge.
+  bool HandCharged() const;
 
  private:
   /// The player's colliders inside the trigger (a player has more than one).
