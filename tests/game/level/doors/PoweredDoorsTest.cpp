@@ -228,7 +228,7 @@ TEST_F(PoweredDoorsTest, AChargedHandStartsTheClawWhichFreesTheStairWhenTheBoxIs
               "box": "Claw/Grip/Box", "point": "Spot", "iconHand": "StairIcon", "iconElecHand": "ClawIcon"})") +
           R"(, {"name": "Claw", "position": [20, 5, 0], "components": [{"type": "Animator", "graph": "anim/Claw"}],
                 "children": [{"name": "Grip", "children": [{"name": "Box", "position": [0, -1, 0]}]}]},
-              {"name": "Spot", "position": [24, 2, 0]},
+              {"name": "Spot", "position": [24, 3.6, 0]},
               {"name": "Stair", "position": [20, 0, 10], "components": [{"type": "IronStair", "canMove": false}]},
               {"name": "StairIcon", "active": false}, {"name": "ClawIcon"})");
   auto* anim = NodeNamed("Claw")->GetComponent<engine::Animator>();
@@ -255,7 +255,7 @@ TEST_F(PoweredDoorsTest, AChargedHandStartsTheClawWhichFreesTheStairWhenTheBoxIs
   EXPECT_TRUE(stair->canMove) << "freed at the end of the clip";
   EXPECT_TRUE(NodeNamed("StairIcon")->ActiveSelf());
   EXPECT_EQ(NodeNamed("Spot/Box") != nullptr, true) << "the box stays where the claw put it";
-  EXPECT_LT(glm::distance(NodeNamed("Spot/Box")->Position(), engine::Vec3(24, 2, 0)), 1e-3f);
+  EXPECT_LT(glm::distance(NodeNamed("Spot/Box")->Position(), engine::Vec3(24, 3.6f, 0)), 1e-3f);
   EXPECT_FALSE(claw->isOpen) << "the claw never counts as open";
 }
 
