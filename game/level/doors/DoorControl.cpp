@@ -23,8 +23,13 @@ engine::Node* PlayerOf(const engine::Collider& c) {
 }
 }  // namespace
 
+EasyButton* DoorControl::Button() const {
+  engine::Node* n = btnOpenDoor.Get();
+  return n != nullptr ? n->GetComponent<EasyButton>() : nullptr;
+}
+
 void DoorControl::ShowButton(bool on) {
-  if (EasyButton* b = btnOpenDoor.Get()) b->GetNode().SetActive(on);
+  if (engine::Node* n = btnOpenDoor.Get()) n->SetActive(on);
 }
 
 void DoorControl::OnTriggerBegin(engine::Collider& other) {
@@ -34,7 +39,7 @@ void DoorControl::OnTriggerBegin(engine::Collider& other) {
   playerInside.insert(other.Id());
   if (!first || isOpen) return;
   if (!GlobalData::FirstOpenDoor()) ManagerEvent::RaiseEvent(EventCMD::EVENT_FIRST_OPEN_DOOR);
-  if (EasyButton* b = btnOpenDoor.Get()) {
+  if (EasyButton* b = Button()) {
     engine::Handle<DoorControl> self(this);
     b->act = [self] {
       if (DoorControl* d = self.Get()) d->OpenDoor();
@@ -50,7 +55,7 @@ void DoorControl::OnTriggerEnd(engine::Collider& other) {
 }
 
 void DoorControl::OnFrame() {
-  EasyButton* b = btnOpenDoor.Get();
+  EasyButton* b = Button();
   if (isOpen || b == nullptr || playerInside.empty() || !b->GetNode().ActiveInHierarchy()) return;
   engine::World& world = GetWorld();
   if (engine::Input::Of(world).GetKeyDown(engine::Key::E) && KeyboardFree(world) && WidgetReachable(world, b)) b->Click();
@@ -59,7 +64,7 @@ void DoorControl::OnFrame() {
 void DoorControl::OpenDoor() {
   if (isOpen) return;
   ShowButton(false);
-  if (EasyButton* b = btnOpenDoor.Get()) b->act = {};
+  if (EasyButton* b = Button()) b->act = {};
   if (engine::Node* leaf = door.Get()) {
     swing.Kill();
     swing = engine::tween::LocalRotate(*leaf, {0.0f, pos, 0.0f}, SwingTime).SetEase(engine::Ease::Linear);

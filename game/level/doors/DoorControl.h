@@ -28,7 +28,8 @@ class DoorControl : public engine::Component {
   /// Seconds of the swing.
   static constexpr float SwingTime = 1;
 
-  engine::Handle<EasyButton> btnOpenDoor;
+  /// The button's node (its EasyButton is looked up when needed): the HUD's door button.
+  engine::Handle<engine::Node> btnOpenDoor;
   /// The leaf that swings.
   engine::Handle<engine::Node> door;
   /// A hint, hidden once the door opens.
@@ -46,6 +47,7 @@ class DoorControl : public engine::Component {
 
  private:
   void ShowButton(bool on);
+  EasyButton* Button() const;
   std::set<uint64_t> playerInside;
   engine::TweenHandle swing;
   std::unique_ptr<ManagerTimer> doneTimers;

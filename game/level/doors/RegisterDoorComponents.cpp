@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneFile.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -54,6 +55,13 @@ std::string HasGapEvent(const ClawElectric& claw) {
   }
   return "the claw's animation '" + (a->graph.key.empty() ? std::string("(none)") : a->graph.key) + "' has no event '" +
          ClawElectric::GapEvent + "'";
+}
+
+/// The door button is a button (or, in a template, the stand-in for the scene's one).
+std::string ButtonNode(const DoorControl& d) {
+  const engine::Node* n = d.btnOpenDoor.Get();
+  if (n == nullptr || engine::IsScenePathStandIn(*n) || n->GetComponent<EasyButton>() != nullptr) return {};
+  return "node '" + n->Name() + "' is not a button (no EasyButton)";
 }
 
 }  // namespace
@@ -108,6 +116,7 @@ void RegisterDoorComponents() {
       .Field("pos", &DoorControl::pos)
       .Field("isOpen", &DoorControl::isOpen)
       .Required("btnOpenDoor", &DoorControl::btnOpenDoor)
+      .Check("btnOpenDoor", ButtonNode)
       .Required("door", &DoorControl::door);
 }
 

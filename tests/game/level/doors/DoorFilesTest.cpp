@@ -55,6 +55,8 @@ TEST(DoorFilesTest, BadValuesAreRefusedNamingFileNodeComponentAndField) {
        "bad.json: node 'D', component 'ClawElectric', field 'doorCol': is required: name a node"},
       {"a button door without its button", R"({"name": "D", "components": [{"type": "DoorControl", "door": "A"}]})",
        "bad.json: node 'D', component 'DoorControl', field 'btnOpenDoor': is required: name a node"},
+      {"a button door whose button is no button", R"({"name": "D", "components": [{"type": "DoorControl", "btnOpenDoor": "A", "door": "B"}]})",
+       "bad.json: node 'D', component 'DoorControl', field 'btnOpenDoor': node 'A' is not a button (no EasyButton)"},
       {"a push door without its door", R"({"name": "D", "components": [{"type": "DoorPush", "btnRed": "A"}]})",
        "bad.json: node 'D', component 'DoorPush', field 'nDoor': is required: name a node"},
   };
