@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/app/VexaProcess.h"
@@ -32,12 +34,26 @@ float CheckPointZ(int id) {
   return kZ[id];
 }
 
-/// A data folder whose save holds checkpoint `id`, stored where it stands.
+/// A data folder whose save holds checkpoint `id`, stored where it stands, with the hands a
+/// player who got there has: the left one from checkpoint 1 on, both from checkpoint 4 on.
 void StoreCheckPoint(const testing_support::TempFolder& data, int id) {
+  const int hands = id >= 4 ? 2 : id >= 1 ? 1 : 0;
   testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
+      "STATUS_HAND": {"int": )" + std::to_string(hands) + R"(},
       "CHECK_POINT": {"record": {"ID": )" + std::to_string(id) + R"(, "Position": {"x": 0, "y": 1, "z": )" +
                                                              std::to_string(CheckPointZ(id)) +
                                                              R"(}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
+}
+
+/// The stored checkpoint's ID in a data folder's save, or -1.
+int StoredCheckPointId(const testing_support::TempFolder& data) {
+  std::ifstream in(data / "save.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t record = text.find("\"CHECK_POINT\"");
+  const size_t id = record == std::string::npos ? record : text.find("\"ID\"", record);
+  if (id == std::string::npos) return -1;
+  const size_t digits = text.find_first_of("-0123456789", text.find(':', id));
+  return digits == std::string::npos ? -1 : std::stoi(text.substr(digits));
 }
 
 TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
@@ -68,10 +84,6 @@ TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
        {"autoplay: fly failed: unknown widget 'BtnFly'"}, {" ok at ", "route done"}},
       {"the run ends first", "--scene SceneSandbox --autoplay " + Route("sandbox-walk.json") + " --seconds 0.5", 1,
        {"autoplay: walk forward failed: the run ended before the route did"}, {"route done"}},
-      {"zone routes one after another from a fresh start", "--autoplay --seconds 300", 0,
-       {"autoplay: standing at the end of the zone ok at", "checkpoint 1 reached", "checkpoint 2 reached",
-        "checkpoint 3 reached", "autoplay: route done"},
-       {"failed"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -210,22 +222,45 @@ TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
-                         testing::Values(ZoneCase{1, {}, {}}, ZoneCase{2, {"Z2/Collapse2 gave way"}, {"went off"}},
-                                         ZoneCase{6, {}, {}}),
+                         testing::Values(ZoneCase{1, {"autoplay: the scan door opens ok at"}, {}},
+                                         ZoneCase{2, {"Z2/Collapse2 gave way", "autoplay: the controls come back ok at",
+                                                      "autoplay: landed beyond the swing pit ok at"},
+                                                  {"went off"}},
+                                         ZoneCase{3, {"autoplay: the claw sets its crate down ok at"}, {}}, ZoneCase{6, {}, {}}),
                          [](const testing::TestParamInfo<ZoneCase>& info) { return "z" + std::to_string(info.param.zone); });
 
 TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpoint) {
   testing_support::TempFolder data;
   StoreCheckPoint(data, 1);
-  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 90");
+  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 150");
   ASSERT_EQ(r.exitCode, 0) << r.All();
   const size_t second = r.All().find("checkpoint 2 reached");
   const size_t third = r.All().find("checkpoint 3 reached");
+  const size_t fourth = r.All().find("checkpoint 4 reached");
   ASSERT_NE(second, std::string::npos) << r.All();
   ASSERT_NE(third, std::string::npos) << r.All();
+  ASSERT_NE(fourth, std::string::npos) << r.All();
   EXPECT_LT(second, third);
-  EXPECT_NE(r.All().find("autoplay: standing at checkpoint 3 ok at"), std::string::npos) << r.All();
+  EXPECT_LT(third, fourth);
+  EXPECT_NE(r.All().find("autoplay: standing at checkpoint 4 ok at"), std::string::npos) << r.All();
   EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
+}
+
+TEST(AutoplayRunTest, AFreshStartPlaysTheZoneRoutesToCheckpointFourAndStoresIt) {
+  testing_support::TempFolder data;
+  const ProcessResult r = RunVexa("--headless --autoplay --seconds 300 --data-dir " + data.path.string());
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  size_t last = 0;
+  for (int id = 1; id <= 4; ++id) {
+    const size_t at = r.All().find("checkpoint " + std::to_string(id) + " reached");
+    ASSERT_NE(at, std::string::npos) << id << "\n" << r.All();
+    EXPECT_GT(at, last) << "checkpoint " << id << " in order";
+    last = at;
+  }
+  EXPECT_NE(r.All().find("autoplay: standing at the end of the zone ok at"), std::string::npos) << r.All();
+  EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
+  EXPECT_EQ(r.All().find("failed"), std::string::npos) << r.All();
+  EXPECT_GE(StoredCheckPointId(data), 4);
 }
 
 TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {
