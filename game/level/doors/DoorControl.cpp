@@ -38,7 +38,6 @@ void DoorControl::OnTriggerBegin(engine::Collider& other) {
   const bool first = playerInside.empty();
   playerInside.insert(other.Id());
   if (!first || isOpen) return;
-  if (!GlobalData::FirstOpenDoor()) ManagerEvent::RaiseEvent(EventCMD::EVENT_FIRST_OPEN_DOOR);
   if (EasyButton* b = Button()) {
     engine::Handle<DoorControl> self(this);
     b->act = [self] {
@@ -47,6 +46,8 @@ void DoorControl::OnTriggerBegin(engine::Collider& other) {
   }
   ShowButton(true);
   unit = player->GetComponent<Unit>();
+  // After the button shows, so the first-time hint can point at it.
+  if (!GlobalData::FirstOpenDoor()) ManagerEvent::RaiseEvent(EventCMD::EVENT_FIRST_OPEN_DOOR);
 }
 
 void DoorControl::OnTriggerEnd(engine::Collider& other) {
