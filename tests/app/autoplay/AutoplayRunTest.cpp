@@ -222,7 +222,7 @@ TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
-                         testing::Values(ZoneCase{1, {"autoplay: the scan door opens ok at"}, {}},
+                         testing::Values(ZoneCase{1, {"autoplay: the scan door opens ok at", "autoplay: onto the ladder ok at"}, {}},
                                          ZoneCase{2, {"Z2/Collapse2 gave way", "autoplay: the controls come back ok at",
                                                       "autoplay: landed beyond the swing pit ok at"},
                                                   {"went off"}},
