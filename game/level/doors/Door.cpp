@@ -8,13 +8,6 @@
 
 namespace Lumo {
 
-namespace {
-bool OfPlayer(const engine::Collider& c) {
-  const engine::Node* parent = c.GetNode().Parent();
-  return parent != nullptr && parent->CompareTag("Player");
-}
-}  // namespace
-
 void Door::OnInteractive(ControlHand& c) {
   HandInteractive::OnInteractive(c);
   OpenDoor();
@@ -48,15 +41,11 @@ void Door::OnPlayerLeave() {
 }
 
 void Door::OnTriggerBegin(engine::Collider& other) {
-  if (!OfPlayer(other)) return;
-  const bool first = playerInside.empty();
-  playerInside.insert(other.Id());
-  if (first && !isOpen) OnPlayerEnter();
+  if (playerInside.Enter(other) && !isOpen) OnPlayerEnter();
 }
 
 void Door::OnTriggerEnd(engine::Collider& other) {
-  if (!OfPlayer(other) || playerInside.erase(other.Id()) == 0) return;
-  if (playerInside.empty() && !isOpen) OnPlayerLeave();
+  if (playerInside.Exit(other) && !isOpen) OnPlayerLeave();
 }
 
 }  // namespace Lumo

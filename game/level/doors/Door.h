@@ -3,10 +3,9 @@
 // the player is near a closed door.
 #pragma once
 
-#include <set>
-
 #include "engine/core/Object.h"
 #include "game/hands/HandInteractive.h"
+#include "game/player/PlayerVolume.h"
 
 namespace engine {
 class Collider;
@@ -50,8 +49,7 @@ class Door : public HandInteractive {
   bool HandCharged() const;
 
  private:
-  /// The player's colliders inside the trigger (a player has more than one).
-  std::set<uint64_t> playerInside;
+  PlayerVolume playerInside;
 };
 
 }  // namespace Lumo

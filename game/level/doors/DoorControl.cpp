@@ -16,13 +16,6 @@
 
 namespace Lumo {
 
-namespace {
-engine::Node* PlayerOf(const engine::Collider& c) {
-  engine::Node* parent = c.GetNode().Parent();
-  return parent != nullptr && parent->CompareTag("Player") ? parent : nullptr;
-}
-}  // namespace
-
 EasyButton* DoorControl::Button() const {
   engine::Node* n = btnOpenDoor.Get();
   return n != nullptr ? n->GetComponent<EasyButton>() : nullptr;
@@ -33,11 +26,8 @@ void DoorControl::ShowButton(bool on) {
 }
 
 void DoorControl::OnTriggerBegin(engine::Collider& other) {
-  engine::Node* player = PlayerOf(other);
-  if (player == nullptr) return;
-  const bool first = playerInside.empty();
-  playerInside.insert(other.Id());
-  if (!first || isOpen) return;
+  if (!playerInside.Enter(other) || isOpen) return;
+  engine::Node* player = PlayerVolume::PlayerOf(other);
   if (EasyButton* b = Button()) {
     engine::Handle<DoorControl> self(this);
     b->act = [self] {
@@ -51,13 +41,12 @@ void DoorControl::OnTriggerBegin(engine::Collider& other) {
 }
 
 void DoorControl::OnTriggerEnd(engine::Collider& other) {
-  if (PlayerOf(other) == nullptr || playerInside.erase(other.Id()) == 0) return;
-  if (playerInside.empty() && !isOpen) ShowButton(false);
+  if (playerInside.Exit(other) && !isOpen) ShowButton(false);
 }
 
 void DoorControl::OnFrame() {
   EasyButton* b = Button();
-  if (isOpen || b == nullptr || playerInside.empty() || !b->GetNode().ActiveInHierarchy()) return;
+  if (isOpen || b == nullptr || !playerInside.PlayerInside() || !b->GetNode().ActiveInHierarchy()) return;
   engine::World& world = GetWorld();
   if (engine::Input::Of(world).GetKeyDown(engine::Key::E) && KeyboardFree(world) && WidgetReachable(world, b)) b->Click();
 }

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <memory>
-#include <set>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenHandle.h"
 #include "framework/timer/ManagerTimer.h"
+#include "game/player/PlayerVolume.h"
 
 namespace engine {
 class Collider;
@@ -48,7 +48,7 @@ class DoorControl : public engine::Component {
  private:
   void ShowButton(bool on);
   EasyButton* Button() const;
-  std::set<uint64_t> playerInside;
+  PlayerVolume playerInside;
   engine::TweenHandle swing;
   std::unique_ptr<ManagerTimer> doneTimers;
 };

@@ -10,13 +10,6 @@
 
 namespace Lumo {
 
-namespace {
-engine::Node* PlayerOf(const engine::Collider& c) {
-  engine::Node* parent = c.GetNode().Parent();
-  return parent != nullptr && parent->CompareTag("Player") ? parent : nullptr;
-}
-}  // namespace
-
 void ElectricPoint::OnInteractive(ControlHand& c) {
   HandInteractive::OnInteractive(c);
   if (auto* right = dynamic_cast<ControlHandR*>(&c)) right->OnElectric(electricTime);
@@ -79,15 +72,11 @@ void RoadElectric::OnStep() {
 }
 
 void RoadElectric::OnTriggerBegin(engine::Collider& other) {
-  engine::Node* player = PlayerOf(other);
-  if (player == nullptr) return;
-  playerInside.insert(other.Id());
-  playerBody = player->GetComponent<engine::Rigidbody>();
+  if (playerInside.Enter(other)) playerBody = PlayerVolume::PlayerOf(other)->GetComponent<engine::Rigidbody>();
 }
 
 void RoadElectric::OnTriggerEnd(engine::Collider& other) {
-  if (PlayerOf(other) == nullptr || playerInside.erase(other.Id()) == 0) return;
-  if (playerInside.empty()) playerBody = {};
+  if (playerInside.Exit(other)) playerBody = {};
 }
 
 }  // namespace Lumo

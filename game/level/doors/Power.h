@@ -2,11 +2,10 @@
 // to its far end and back, carrying the player on it.
 #pragma once
 
-#include <set>
-
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/hands/HandInteractive.h"
+#include "game/player/PlayerVolume.h"
 
 namespace engine {
 class Collider;
@@ -50,7 +49,7 @@ class RoadElectric : public HandInteractive {
 
  private:
   engine::Vec3 PlatformPosition();
-  std::set<uint64_t> playerInside;
+  PlayerVolume playerInside;
 };
 
 }  // namespace Lumo
