@@ -259,4 +259,23 @@ TEST_F(PoweredDoorsTest, AChargedHandStartsTheClawWhichFreesTheStairWhenTheBoxIs
   EXPECT_FALSE(claw->isOpen) << "the claw never counts as open";
 }
 
+TEST_F(PoweredDoorsTest, APushDoorTurnsItsButtonGreenAndRisesForGood) {
+  LoadRig(Target("Panel", {1, 1, 0.2f}, R"({"type": "DoorPush", "nDoor": "Leaf", "btnGreen": "Green", "btnRed": "Red",
+              "colDoor": "Leaf", "valueMove": 2.5, "timeOpen": 0.5})") +
+          R"(, {"name": "Leaf", "layer": 8, "position": [30, 1, 0], "components": [{"type": "BoxCollider", "size": [2, 2, 0.2]}]},
+              {"name": "Green", "active": false}, {"name": "Red"})");
+  auto* door = NodeNamed("Panel")->GetComponent<Lumo::DoorPush>();
+  Show("Panel");
+  Fire(true);
+  ASSERT_TRUE(UntilHome(*left));
+  EXPECT_TRUE(door->isOpen);
+  EXPECT_TRUE(NodeNamed("Green")->ActiveSelf());
+  EXPECT_FALSE(NodeNamed("Red")->ActiveSelf());
+  Seconds(0.6);
+  EXPECT_NEAR(At("Leaf").y, 3.5, 1e-4f) << "risen by its value";
+  EXPECT_FALSE(NodeNamed("Leaf")->GetComponent<engine::BoxCollider>()->Enabled()) << "the way is free";
+  Seconds(5);
+  EXPECT_NEAR(At("Leaf").y, 3.5, 1e-4f) << "and stays up";
+}
+
 }  // namespace
