@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/core/ManagerEvent.h"
 #include "framework/data/GlobalData.h"
+#include "framework/sound/ManagerSound.h"
 #include "game/hands/ControlHand.h"
 
 namespace Lumo {
@@ -24,6 +25,11 @@ void Door::DoneOpenDoor() {
   if (engine::Node* icon = nIconHand.Get()) icon->SetActive(false);
   if (engine::Collider* col = colDoor.Get()) col->SetEnabled(false);
   DoneInteractive();
+}
+
+void Door::PlayElecDoorOpen() {
+  ManagerSound* s = ManagerSound::Instance.Get();
+  if (s != nullptr && !s->aElecDoorOpen.empty()) ManagerSound::PlaySound(s->aElecDoorOpen);
 }
 
 bool Door::HandCharged() const {

@@ -47,6 +47,8 @@ class Door : public HandInteractive {
   bool opening = false;
   /// True while the hand that arrived last carries a charge.
   bool HandCharged() const;
+  /// The sound of a powered door opening.
+  static void PlayElecDoorOpen();
 
  private:
   PlayerVolume playerInside;

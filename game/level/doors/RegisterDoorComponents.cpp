@@ -14,8 +14,12 @@
 #include "game/hands/RegisterHandComponents.h"
 #include "game/level/doors/Door.h"
 #include "game/level/doors/DoorControl.h"
-#include "game/level/doors/HandDoors.h"
-#include "game/level/doors/Power.h"
+#include "game/level/doors/ClawElectric.h"
+#include "game/level/doors/DoorElectric.h"
+#include "game/level/doors/DoorPush.h"
+#include "game/level/doors/DoorScan.h"
+#include "game/level/doors/ElectricPoint.h"
+#include "game/level/doors/RoadElectric.h"
 
 namespace Lumo {
 

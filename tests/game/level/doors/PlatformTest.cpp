@@ -4,7 +4,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/level/doors/Power.h"
+#include "game/level/doors/ElectricPoint.h"
+#include "game/level/doors/RoadElectric.h"
 #include "tests/game/hands/HandsFixture.h"
 
 namespace {

@@ -10,8 +10,12 @@
 #include "framework/core/ManagerEvent.h"
 #include "framework/data/GlobalData.h"
 #include "game/hands/IronStair.h"
-#include "game/level/doors/HandDoors.h"
-#include "game/level/doors/Power.h"
+#include "game/level/doors/ClawElectric.h"
+#include "game/level/doors/DoorElectric.h"
+#include "game/level/doors/DoorPush.h"
+#include "game/level/doors/DoorScan.h"
+#include "game/level/doors/ElectricPoint.h"
+#include "game/level/doors/RoadElectric.h"
 #include "tests/game/hands/HandsFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// ElectricPoint and RoadElectric.
-#include "game/level/doors/Power.h"
+// RoadElectric: the ride and the carry.
+#include "game/level/doors/RoadElectric.h"
 
 #include <algorithm>
 
@@ -9,12 +9,6 @@
 #include "game/hands/ControlHand.h"
 
 namespace Lumo {
-
-void ElectricPoint::OnInteractive(ControlHand& c) {
-  HandInteractive::OnInteractive(c);
-  if (auto* right = dynamic_cast<ControlHandR*>(&c)) right->OnElectric(electricTime);
-  DoneInteractive();
-}
 
 void RoadElectric::OnStart() { lastPos = PlatformPosition(); }
 

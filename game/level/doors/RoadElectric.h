@@ -1,5 +1,5 @@
-// Electric power: the point that charges the right hand, and the platform a charged hand sends
-// to its far end and back, carrying the player on it.
+// The powered platform: a charged hand sends it to its far end and straight back, carrying the
+// player on it step by step.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -13,15 +13,6 @@ class Rigidbody;
 }  // namespace engine
 
 namespace Lumo {
-
-class ElectricPoint : public HandInteractive {
- public:
-  /// Seconds of charge the right hand takes away.
-  float electricTime = 15;
-
-  /// The right hand is charged; every hand goes home.
-  void OnInteractive(ControlHand& c) override;
-};
 
 class RoadElectric : public HandInteractive {
  public:
