@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
@@ -35,8 +37,10 @@ float CheckPointZ(int id) {
 }
 
 /// A data folder whose save holds checkpoint `id`, stored where it stands (checkpoint 7 stands at
-/// the foot of the wheelchair's slope), and `hands` hands unlocked.
-void StoreCheckPoint(const testing_support::TempFolder& data, int id, int hands = 0) {
+/// the foot of the wheelchair's slope), with `hands` hands unlocked; by default the hands a player
+/// who got there has: the left one from checkpoint 1 on, both from checkpoint 4 on.
+void StoreCheckPoint(const testing_support::TempFolder& data, int id, int hands = -1) {
+  if (hands < 0) hands = id >= 4 ? 2 : id >= 1 ? 1 : 0;
   const float x = id == 7 ? 2.25f : 0.0f;
   const float y = id == 7 ? -3.0f : 1.0f;
   const float z = id == 7 ? 332.0f : CheckPointZ(id);
@@ -44,6 +48,17 @@ void StoreCheckPoint(const testing_support::TempFolder& data, int id, int hands 
       "CHECK_POINT": {{"record": {{"ID": {}, "Position": {{"x": {}, "y": {}, "z": {}}}, "Direction": {{"x": 0, "y": 0, "z": 0}}}}}},
       "STATUS_HAND": {{"int": {}}}}}}})",
                                                                      id, x, y, z, hands));
+}
+
+/// The stored checkpoint's ID in a data folder's save, or -1.
+int StoredCheckPointId(const testing_support::TempFolder& data) {
+  std::ifstream in(data / "save.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t record = text.find("\"CHECK_POINT\"");
+  const size_t id = record == std::string::npos ? record : text.find("\"ID\"", record);
+  if (id == std::string::npos) return -1;
+  const size_t digits = text.find_first_of("-0123456789", text.find(':', id));
+  return digits == std::string::npos ? -1 : std::stoi(text.substr(digits));
 }
 
 TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
@@ -74,10 +89,6 @@ TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
        {"autoplay: fly failed: unknown widget 'BtnFly'"}, {" ok at ", "route done"}},
       {"the run ends first", "--scene SceneSandbox --autoplay " + Route("sandbox-walk.json") + " --seconds 0.5", 1,
        {"autoplay: walk forward failed: the run ended before the route did"}, {"route done"}},
-      {"zone routes one after another from a fresh start", "--autoplay --seconds 300", 0,
-       {"autoplay: standing at the end of the zone ok at", "checkpoint 1 reached", "checkpoint 2 reached",
-        "checkpoint 3 reached", "autoplay: route done"},
-       {"failed"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,7 +207,7 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
 
 struct ZoneCase {
   int zone;
-  /// Hands unlocked by then.
+  /// Hands unlocked by then (-1: those a player who got there has).
   int hands;
   /// What the run must print besides its checkpoint, and what it must not.
   std::vector<std::string> says;
@@ -222,7 +233,11 @@ TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
-                         testing::Values(ZoneCase{1, 0, {}, {}}, ZoneCase{2, 0, {"Z2/Collapse2 gave way"}, {"went off"}},
+                         testing::Values(ZoneCase{1, -1, {"autoplay: the scan door opens ok at", "autoplay: onto the ladder ok at"}, {}},
+                                         ZoneCase{2, -1, {"Z2/Collapse2 gave way", "autoplay: the controls come back ok at",
+                                                          "autoplay: landed beyond the swing pit ok at"},
+                                                  {"went off"}},
+                                         ZoneCase{3, -1, {"autoplay: the claw sets its crate down ok at"}, {}},
                                          ZoneCase{5, 2, {"cat room: closed", "cat room: won"}, {"cat room: restart"}},
                                          ZoneCase{6, 2, {"wheelchair: rolling", "wheelchair: crashed"}, {}}),
                          [](const testing::TestParamInfo<ZoneCase>& info) { return "z" + std::to_string(info.param.zone); });
@@ -244,15 +259,35 @@ TEST(AutoplayRunTest, APlayerWhoLetsTwoRoundsGoStillWinsTheCatRoomAndLeaves) {
 TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpoint) {
   testing_support::TempFolder data;
   StoreCheckPoint(data, 1);
-  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 90");
+  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 150");
   ASSERT_EQ(r.exitCode, 0) << r.All();
   const size_t second = r.All().find("checkpoint 2 reached");
   const size_t third = r.All().find("checkpoint 3 reached");
+  const size_t fourth = r.All().find("checkpoint 4 reached");
   ASSERT_NE(second, std::string::npos) << r.All();
   ASSERT_NE(third, std::string::npos) << r.All();
+  ASSERT_NE(fourth, std::string::npos) << r.All();
   EXPECT_LT(second, third);
-  EXPECT_NE(r.All().find("autoplay: standing at checkpoint 3 ok at"), std::string::npos) << r.All();
+  EXPECT_LT(third, fourth);
+  EXPECT_NE(r.All().find("autoplay: standing at checkpoint 4 ok at"), std::string::npos) << r.All();
   EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
+}
+
+TEST(AutoplayRunTest, AFreshStartPlaysTheZoneRoutesToCheckpointFourAndStoresIt) {
+  testing_support::TempFolder data;
+  const ProcessResult r = RunVexa("--headless --autoplay --seconds 300 --data-dir " + data.path.string());
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  size_t last = 0;
+  for (int id = 1; id <= 4; ++id) {
+    const size_t at = r.All().find("checkpoint " + std::to_string(id) + " reached");
+    ASSERT_NE(at, std::string::npos) << id << "\n" << r.All();
+    EXPECT_GT(at, last) << "checkpoint " << id << " in order";
+    last = at;
+  }
+  EXPECT_NE(r.All().find("autoplay: standing at the end of the zone ok at"), std::string::npos) << r.All();
+  EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
+  EXPECT_EQ(r.All().find("failed"), std::string::npos) << r.All();
+  EXPECT_GE(StoredCheckPointId(data), 4);
 }
 
 TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {
