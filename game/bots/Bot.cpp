@@ -5,11 +5,18 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavSystem.h"
 #include "framework/util/Ez.h"
 #include "game/bots/AreaJump.h"
 #include "game/unit/UnitAnimation.h"
 
 namespace Lumo {
+
+namespace {
+// How far above or beside a ground point the mesh may lie.
+constexpr float kOnMesh = 0.1f;
+}  // namespace
 
 engine::NavAgent* Bot::Agent() {
   if (navMeshAgent.Get() == nullptr) navMeshAgent = GetComponent<engine::NavAgent>();
@@ -52,8 +59,9 @@ void Bot::SetListTarget(const std::vector<engine::Handle<Area>>& list) {
   if (!listArea.empty()) {
     if (Area* first = listArea.front().Get()) Face(first->GetNode().Position());
   }
-  Go();
+  // Set before Go, which shortens it for a route that is already over.
   timerHide = kHideAfter;
+  Go();
 }
 
 void Bot::Go() {
@@ -70,6 +78,10 @@ void Bot::Go() {
   targetPos = area->GetPosition();
   if (targetPos == engine::Vec3(0.0f)) Ez::Log("walker " + GetNode().Name() + ": no ground point in area " + area->GetNode().Name());
   if (engine::NavAgent* a = Agent()) {
+    // The agent walks on the mesh, which lies a little above the ground; measured against the
+    // ground point it could stop just out of reach and never arrive.
+    engine::NavHit onMesh;
+    if (GetWorld().GetSystem<engine::NavSystem>().SamplePosition(targetPos, kOnMesh, a->areaMask, onMesh)) targetPos = onMesh.position;
     a->SetDestination(targetPos);
     a->SetStopped(false);
   }
@@ -80,7 +92,8 @@ void Bot::OnFrame() {
   engine::NavAgent* a = Agent();
   if (isMove && a != nullptr && a->IsActiveAndEnabled()) {
     const engine::Vec3 p = Position();
-    if (glm::distance(p, targetPos) <= kArrive) {
+    // The agent itself stops at kArrive along its path; a hair more takes that stop as arrival.
+    if (glm::distance(p, targetPos) <= kArrive + 1e-3f) {
       a->SetStopped(true);
       isMove = false;
       OnTarget();

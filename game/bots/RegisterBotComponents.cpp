@@ -49,9 +49,11 @@ void RegisterBotComponents() {
   r.Register<LogicBot>("LogicBot")
       .Field("unit", &LogicBot::unit)
       .Field("listBot", &LogicBot::listBot)
-      .Field("listAreaSpawn", &LogicBot::listAreaSpawn, engine::NotEmpty())
-      .Field("listAreaTarget", &LogicBot::listAreaTarget, engine::NotEmpty())
+      .Field("listAreaSpawn", &LogicBot::listAreaSpawn)
+      .Field("listAreaTarget", &LogicBot::listAreaTarget)
       .Field("timeSpawn", &LogicBot::timeSpawn, engine::AboveZero())
+      .Check("listAreaSpawn", [](const LogicBot& c) { return c.listAreaSpawn.empty() ? std::string("must not be empty") : std::string(); })
+      .Check("listAreaTarget", [](const LogicBot& c) { return c.listAreaTarget.empty() ? std::string("must not be empty") : std::string(); })
       .Check("unit", [](const LogicBot& c) {
         return c.unit.Get() != nullptr || c.GetNode().IsTemplate() ? std::string() : std::string("is required: name the player");
       });
@@ -65,9 +67,14 @@ void RegisterBotComponents() {
   r.Register<UnitBot>("UnitBot")
       .Field("ID", &UnitBot::ID)
       .Field("nFace", &UnitBot::nFace)
-      .Field("listPos", &UnitBot::listPos, engine::NotEmpty())
+      .Field("listPos", &UnitBot::listPos)
       .Field("distanceStop", &UnitBot::distanceStop, engine::NotNegative())
-      .Field("txtName", &UnitBot::txtName);
+      .Field("txtName", &UnitBot::txtName)
+      .Check("listPos", [](const UnitBot& c) {
+        // A template leaves its points to the scene that places it (an override names them).
+        return !c.listPos.empty() || c.GetNode().IsTemplate() ? std::string() : std::string("must not be empty");
+      })
+      .Check("navMeshAgent", [](const UnitBot& c) { return NeedsAgent(c); });
   r.Register<BotMove>("BotMove")
       .Field("radius", &BotMove::radius, engine::NotNegative())
       .Check("navMeshAgent", [](const BotMove& c) { return NeedsAgent(c); });

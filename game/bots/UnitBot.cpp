@@ -40,9 +40,13 @@ engine::Node* UnitBot::GetPosNextMove() {
   }
   std::vector<engine::Handle<engine::Node>> near;
   std::vector<engine::Handle<engine::Node>> far;
+  // The point it stands at is no next point while there is another: a target picked from afar is
+  // not marked visited, and would otherwise be picked again and again once reached.
+  size_t open = 0;
+  for (const auto& h : listPos) open += h.Get() != nullptr && !Visited(h.Get()) ? 1 : 0;
   for (const auto& h : listPos) {
     engine::Node* n = h.Get();
-    if (n == nullptr || Visited(n)) continue;
+    if (n == nullptr || Visited(n) || (open > 1 && n == Target.Get())) continue;
     (glm::distance(n->Position(), here) <= kNear ? near : far).push_back(h);
   }
   Target = Ez::GetRandom(!near.empty() ? near : far).Get();
