@@ -78,7 +78,7 @@ Bot* LogicBot::TakeBot() {
 Bot* LogicBot::TrySpawn() {
   time = timeSpawn * Ez::Random(0.8f, 1.0f);
   Area* check = Ez::GetRandom(listAreaSpawn).Get();
-  Lumo::Unit* player = unit.Get();
+  engine::Node* player = unit.Get();
   if (check == nullptr || player == nullptr) return nullptr;
   if (glm::distance(check->GetPosition(), player->Position()) > kSpawnReach) return nullptr;
   Bot* b = TakeBot();

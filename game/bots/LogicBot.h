@@ -12,13 +12,13 @@ namespace Lumo {
 
 class Area;
 class Bot;
-class Unit;
 
 class LogicBot : public engine::Component {
  public:
   // Scene fields.
-  /// The player: walkers appear only within kSpawnReach of it.
-  engine::Handle<Lumo::Unit> unit;
+  /// The player's node (a zone template names it in the scene): walkers appear only within
+  /// kSpawnReach of it.
+  engine::Handle<engine::Node> unit;
   /// The walkers; a copy of the first is made when all are out.
   std::vector<engine::Handle<Bot>> listBot;
   std::vector<engine::Handle<Area>> listAreaSpawn;

@@ -210,12 +210,9 @@ TEST_F(BotTest, LogicBotSpawnsNamedWalkersNearThePlayerEightToTenSecondsApartAnd
 
   // With the player more than 15 away, no walker comes.
   const size_t before = logic->listBot.size();
-  logic->unit = nullptr;
   engine::Node* far = world->CreateNode("FarAway");
   far->SetPosition({0, 0, 200});
-  auto* stand = far->AddComponent<Lumo::Unit>();
-  stand->ID = 101;
-  logic->unit = stand;
+  logic->unit = far;
   for (auto& b : logic->listBot) b->Hide();
   Run(25);
   EXPECT_EQ(count(), 0u);
@@ -345,7 +342,7 @@ TEST_F(BotTest, BadBotValuesAreRefusedAtLoadNamingTheFileTheNodeAndTheField) {
     std::string node;
     const char* says;
   };
-  const std::string u = R"({"name": "U", "components": [{"type": "Unit"}]}, )";
+  const std::string u = R"({"name": "U"}, )";
   const std::string spawner = R"({"name": "L", "components": [{"type": "LogicBot", "unit": "U", "listAreaSpawn": ["A"], "listAreaTarget": ["A"])";
   const Case cases[] = {
       {"negative radius", Area("A", {0, 0, 0}, R"("Radius": -1)"), "node 'A', component 'Area', field 'Radius': must not be negative"},
