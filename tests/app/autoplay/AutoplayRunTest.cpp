@@ -211,8 +211,59 @@ TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
                          testing::Values(ZoneCase{1, {}, {}}, ZoneCase{2, {"Z2/Collapse2 gave way"}, {"went off"}},
-                                         ZoneCase{6, {}, {}}),
+                                         ZoneCase{4, {}, {}}, ZoneCase{6, {}, {}}, ZoneCase{7, {}, {}},
+                                         ZoneCase{8, {}, {}}),
                          [](const testing::TestParamInfo<ZoneCase>& info) { return "z" + std::to_string(info.param.zone); });
+
+/// A player who stands still where a monster lives, from the checkpoint before it.
+struct StandCase {
+  const char* route;
+  int checkPoint;
+  /// The step that must end the route.
+  const char* last;
+};
+
+void PrintTo(const StandCase& c, std::ostream* os) { *os << c.route; }
+
+class StandRouteTest : public testing::TestWithParam<StandCase> {};
+
+TEST_P(StandRouteTest, TheMonsterComesForThePlayer) {
+  const StandCase& c = GetParam();
+  testing_support::TempFolder data;
+  StoreCheckPoint(data, c.checkPoint);
+  const ProcessResult r =
+      RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + Route(c.route) + " --seconds 60");
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  EXPECT_GE(OkAt(r.All(), c.last), 0) << r.All();
+  EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monsters, StandRouteTest,
+    testing::Values(StandCase{"z4-chaser-stand.json", 4, "stand still until it wakes and catches the player"},
+                    StandCase{"z4-hall-enemy.json", 4, "stand until it swings and the shield is offered"},
+                    StandCase{"z8-arena-stand.json", 8, "stand still until the boss runs the player down"}),
+    [](const testing::TestParamInfo<StandCase>& info) {
+      std::string name = info.param.route;
+      name = name.substr(0, name.find('.'));
+      for (char& ch : name) {
+        if (ch == '-') ch = '_';
+      }
+      return name;
+    });
+
+class MonsterZoneRunTest : public testing::TestWithParam<int> {};
+
+TEST_P(MonsterZoneRunTest, TheGameRunsAMinuteFromTheCheckpointWithoutAnError) {
+  testing_support::TempFolder data;
+  StoreCheckPoint(data, GetParam());
+  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --scene SceneGameVexa --seconds 60");
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  EXPECT_EQ(r.All().find("[error]"), std::string::npos) << r.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckPoints, MonsterZoneRunTest, testing::Values(4, 7, 8),
+                         [](const testing::TestParamInfo<int>& info) { return "cp" + std::to_string(info.param); });
 
 TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpoint) {
   testing_support::TempFolder data;

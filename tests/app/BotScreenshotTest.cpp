@@ -1,0 +1,57 @@
+// Runs `vexa --scene SceneGameVexa` from stored checkpoint 7, headless and in a window, and
+// checks the screenshot: the roamers in their yard on the left, with white names on dark plates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "tests/app/VexaProcess.h"
+#include "tests/support/PixelProbe.h"
+
+namespace {
+
+using testing_support::PixelProbe;
+using testing_support::Rgb;
+using vexa_test::ScreenMode;
+
+class BotScreenshot : public ::testing::TestWithParam<ScreenMode> {};
+
+TEST_P(BotScreenshot, FromCheckpointSevenTheRoamersShowReadableNameTags) {
+  vexa_test::ProcessResult run;
+  PixelProbe image;
+  ASSERT_NO_FATAL_FAILURE(vexa_test::RunForScreenshot(
+      GetParam(), "--scene SceneGameVexa --seconds 4", run, image, [](const std::filesystem::path& data) {
+        std::ofstream(data / "save.json") << R"({"format": "vexa-save", "version": 1, "values": {"CHECK_POINT": {"record":
+            {"ID": 7, "Position": {"x": 0, "y": 1, "z": 362}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})";
+      }));
+  const std::string output = run.All();
+  EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+
+  // Left of the tutorial's panel and above the stick: the yard behind its railing.
+  const auto dark = [](const Rgb& c) { return std::max({c.r, c.g, c.b}) < 45; };
+  const auto white = [](const Rgb& c) { return std::min({c.r, c.g, c.b}) > 215; };
+  int plate = 0, letters = 0, purple = 0;
+  for (int y = 380; y < 560; ++y) {
+    for (int x = 0; x < 400; ++x) {
+      const Rgb c = image.At(x, y);
+      if (c.r > 110 && c.b > 150 && c.g < 110) ++purple;
+      if (!dark(c)) continue;
+      ++plate;
+      // A letter's stroke beside a plate pixel: white on dark, the way a name reads.
+      for (int dx = 1; dx <= 3 && x + dx < 400; ++dx) {
+        if (white(image.At(x + dx, y))) {
+          ++letters;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_GT(purple, 150) << "the roamers' purple bodies\n" << output;
+  EXPECT_GT(plate, 400) << "the dark plates of their tags\n" << output;
+  EXPECT_GT(letters, 40) << "white names on the plates\n" << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BotScreenshot, ::testing::ValuesIn(vexa_test::ScreenModes()),
+                         [](const ::testing::TestParamInfo<ScreenMode>& info) { return std::string(info.param.name); });
+
+}  // namespace
