@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "framework/core/ManagerEvent.h"
 #include "framework/data/GlobalData.h"
 #include "game/bots/Area.h"
 #include "game/bots/UnitBot.h"
@@ -76,6 +77,52 @@ TEST_F(BotLevelTest, EveryAreaOfTheLevelStandsWithinTwoMetresOverGroundThatCarri
     EXPECT_TRUE(nav.SamplePosition(hit.point, 0.1f, engine::kNavAllAreas, onMesh)) << "the mesh within 0.1 of the ground";
   }
   EXPECT_GE(areas.size(), 7u) << "the hall's spawn areas and its route";
+}
+
+}  // namespace
+
+namespace {
+
+/// One scene per case.
+struct StandCase {
+  const char* name;
+  int checkPoint;
+  engine::Vec3 at;
+  float stopAt;
+};
+
+class BotStandTest : public BotLevelTest, public testing::WithParamInterface<StandCase> {};
+
+TEST_P(BotStandTest, StandingStillThereEndsTheGameWithNoOffer) {
+  const StandCase& c = GetParam();
+  LoadAt(c.checkPoint, c.at);
+  KeyDown(engine::Key::W);
+  ASSERT_TRUE(RunUntil(6, [&] { return player->Position().z > c.stopAt; }));
+  KeyUp(engine::Key::W);
+  ASSERT_TRUE(RunUntil(14, [&] { return record.Count("EVENT_END_GAME") > 0; })) << "caught standing still";
+  EXPECT_EQ(record.Count("EVENT_POPUP_SHOW"), 0u) << "no shield is offered";
+  EXPECT_EQ(record.Count("timescale 0"), 0u) << "no freeze";
+}
+
+INSTANTIATE_TEST_SUITE_P(Monsters, BotStandTest,
+                         testing::Values(StandCase{"chaser", 4, {0, 1, 192}, 197.6f}, StandCase{"arena", 8, {0, 1, 422}, 430.5f}),
+                         [](const testing::TestParamInfo<StandCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BotLevelTest, WithTheRoamersOutTheShieldButtonShieldsThePlayerAloneAndAnAcceptedShieldToo) {
+  LoadAt(7, {0, 1, 362});
+  std::vector<Lumo::Unit*> roamers;
+  for (const char* n : {"Z7/Roamers/Roamer0", "Z7/Roamers/Roamer1", "Z7/Roamers/Roamer2"}) roamers.push_back(UnitNamed(n));
+  Run(0.5);
+  Tap(engine::Key::G);
+  Run(0.5);
+  EXPECT_TRUE(player->Stats->GOD_MODE) << "the player's shield is up";
+  for (Lumo::Unit* r : roamers) EXPECT_FALSE(r->Stats->GOD_MODE) << r->GetNode().Name();
+  Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_SHIELD_UP);  // what an accepted offer sends
+  Step();
+  for (Lumo::Unit* r : roamers) {
+    EXPECT_FALSE(r->Stats->GOD_MODE) << r->GetNode().Name();
+    EXPECT_GT(r->Stats->HP(), 0) << "an accepted shield does not touch the roamers";
+  }
 }
 
 }  // namespace
