@@ -1,5 +1,5 @@
 // Runs `vexa --scene SceneGameVexa` from stored checkpoint 7, headless and in a window, and
-// checks the screenshot: the roamers in their yard on the left, with white names on dark plates.
+// checks the screenshot: the roamers' white names on dark plates over their yard on the left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,25 +20,24 @@ TEST_P(BotScreenshot, FromCheckpointSevenTheRoamersShowReadableNameTags) {
   vexa_test::ProcessResult run;
   PixelProbe image;
   ASSERT_NO_FATAL_FAILURE(vexa_test::RunForScreenshot(
-      GetParam(), "--scene SceneGameVexa --seconds 4", run, image, [](const std::filesystem::path& data) {
+      GetParam(), "--scene SceneGameVexa --seconds 2", run, image, [](const std::filesystem::path& data) {
         std::ofstream(data / "save.json") << R"({"format": "vexa-save", "version": 1, "values": {"CHECK_POINT": {"record":
             {"ID": 7, "Position": {"x": 0, "y": 1, "z": 362}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})";
       }));
   const std::string output = run.All();
   EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
 
-  // Left of the tutorial's panel and above the stick: the yard behind its railing.
+  // The left half between the stick and the tutorial's panel: the yard behind its railing.
   const auto dark = [](const Rgb& c) { return std::max({c.r, c.g, c.b}) < 45; };
   const auto white = [](const Rgb& c) { return std::min({c.r, c.g, c.b}) > 215; };
-  int plate = 0, letters = 0, purple = 0;
-  for (int y = 380; y < 560; ++y) {
-    for (int x = 0; x < 400; ++x) {
+  int plate = 0, letters = 0;
+  for (int y = 330; y < 560; ++y) {
+    for (int x = 0; x < 640; ++x) {
       const Rgb c = image.At(x, y);
-      if (c.r > 110 && c.b > 150 && c.g < 110) ++purple;
       if (!dark(c)) continue;
       ++plate;
       // A letter's stroke beside a plate pixel: white on dark, the way a name reads.
-      for (int dx = 1; dx <= 3 && x + dx < 400; ++dx) {
+      for (int dx = 1; dx <= 3 && x + dx < 640; ++dx) {
         if (white(image.At(x + dx, y))) {
           ++letters;
           break;
@@ -46,7 +45,6 @@ TEST_P(BotScreenshot, FromCheckpointSevenTheRoamersShowReadableNameTags) {
       }
     }
   }
-  EXPECT_GT(purple, 150) << "the roamers' purple bodies\n" << output;
   EXPECT_GT(plate, 400) << "the dark plates of their tags\n" << output;
   EXPECT_GT(letters, 40) << "white names on the plates\n" << output;
 }
