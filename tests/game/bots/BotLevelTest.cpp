@@ -2,6 +2,9 @@
 // area stands over ground that carries the mesh, and the zones play as a person meets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
@@ -9,6 +12,8 @@
 #include "framework/core/ManagerEvent.h"
 #include "framework/data/GlobalData.h"
 #include "game/bots/Area.h"
+#include "game/bots/Bot.h"
+#include "game/bots/LogicBot.h"
 #include "game/bots/UnitBot.h"
 #include "tests/game/enemies/EnemyFixture.h"
 #include "tests/support/LogCapture.h"
@@ -62,7 +67,7 @@ TEST_F(BotLevelTest, FromCheckpointSevenTheRoamersAreOutNamedAndRoamingAndTheYar
   EXPECT_GT(player->Stats->HP(), 0) << "the player on the walkway is out of its reach";
 }
 
-TEST_F(BotLevelTest, EveryAreaOfTheLevelStandsWithinTwoMetresOverGroundThatCarriesTheMesh) {
+TEST_F(BotLevelTest, EveryAreaStandsOverGroundWithTheMeshAndTheMeshLiesOnTheFloorsOnlyWhereItShould) {
   LoadAt(4, {0, 1, 192});
   auto& physics = world->GetSystem<engine::PhysicsWorld>();
   auto& nav = world->GetSystem<engine::NavSystem>();
@@ -77,6 +82,28 @@ TEST_F(BotLevelTest, EveryAreaOfTheLevelStandsWithinTwoMetresOverGroundThatCarri
     EXPECT_TRUE(nav.SamplePosition(hit.point, 0.1f, engine::kNavAllAreas, onMesh)) << "the mesh within 0.1 of the ground";
   }
   EXPECT_GE(areas.size(), 7u) << "the hall's spawn areas and its route";
+
+  // Where they walk the mesh lies within 0.05 of the floor.
+  for (const engine::Vec3 floor : {engine::Vec3(0, 1, 205), engine::Vec3(-10, 1, 235), engine::Vec3(-19, 2, 236),
+                                   engine::Vec3(-15, 1, 375), engine::Vec3(0, 0, 440), engine::Vec3(-10, 0, 450)}) {
+    engine::NavHit onMesh;
+    ASSERT_TRUE(nav.SamplePosition(floor, 0.3f, engine::kNavAllAreas, onMesh)) << floor.x << " " << floor.z;
+    EXPECT_NEAR(onMesh.position.y, floor.y, 0.05f) << floor.x << " " << floor.z;
+  }
+  // Off the mesh: the ledge's top and 1.5 m round its foot, the arena's platform, the way out.
+  struct Off {
+    const char* what;
+    engine::Vec3 at;
+    float within;
+  };
+  for (const Off& o : {Off{"the ledge's top", {0, 4, 222}, 1.0f}, Off{"the ladder's foot", {1, 1, 219.9f}, 1.45f},
+                       Off{"the arena's platform", {11, 3, 450}, 1.0f}, Off{"the way out of the arena", {0, 0, 464}, 1.0f}}) {
+    engine::NavHit onMesh;
+    EXPECT_FALSE(nav.SamplePosition(o.at, o.within, engine::kNavAllAreas, onMesh)) << o.what;
+  }
+  // The arena's mesh joins nothing outside it.
+  EXPECT_NE(nav.CalculatePath({0, 0, 440}, {0, 1, 206}, engine::kNavAllAreas).status, engine::NavPathStatus::Complete);
+  EXPECT_NE(nav.CalculatePath({0, 0, 440}, {-15, 1, 375}, engine::kNavAllAreas).status, engine::NavPathStatus::Complete);
 }
 
 }  // namespace
@@ -123,6 +150,35 @@ TEST_F(BotLevelTest, WithTheRoamersOutTheShieldButtonShieldsThePlayerAloneAndAnA
     EXPECT_FALSE(r->Stats->GOD_MODE) << r->GetNode().Name();
     EXPECT_GT(r->Stats->HP(), 0) << "an accepted shield does not touch the roamers";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BotLevelTest, InTheHallWalkersComeNamedWalkTheirWayAndHopOntoTheStage) {
+  LoadAt(4, {3, 1, 233});  // a checkpoint stored in the hall, on the player's way
+  auto* logic = NodeNamed("Z4/BotSpawner")->GetComponent<Lumo::LogicBot>();
+  ASSERT_NE(logic, nullptr);
+  bool onStage = false;
+  size_t most = 0;
+  for (int i = 0; i < static_cast<int>(40 / kDt); ++i) {
+    Step();
+    std::set<std::string> names;
+    size_t out = 0;
+    for (const auto& h : logic->listBot) {
+      Lumo::Bot* b = h.Get();
+      if (b == nullptr || !b->GetNode().ActiveSelf()) continue;
+      ++out;
+      names.insert(b->name.held);
+      if (b->Position().y > 1.9f && b->Position().x < -15) onStage = true;
+    }
+    ASSERT_EQ(names.size(), out) << "two walkers out with one name at " << Now();
+    most = std::max(most, out);
+  }
+  EXPECT_GE(most, 2u) << "walkers came while the player stood within reach";
+  EXPECT_TRUE(onStage) << "a walker hopped from the jump spot onto the stage";
+  EXPECT_GT(player->Stats->HP(), 0) << "the hall's enemy keeps to the far side";
 }
 
 }  // namespace
