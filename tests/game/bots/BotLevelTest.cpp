@@ -61,6 +61,10 @@ TEST_F(BotLevelTest, FromCheckpointSevenTheRoamersAreOutNamedAndRoamingAndTheYar
   }
   Run(6);
   for (size_t i = 0; i < roamers.size(); ++i) EXPECT_GT(glm::distance(roamers[i]->Position(), start[i]), 2.0f) << i;
+  // Their tags turn with the camera, whichever way the roamers walk.
+  engine::Node* camera = world->FindNode("MainCamera");
+  ASSERT_NE(camera, nullptr);
+  for (auto* r : roamers) EXPECT_NEAR(glm::dot(r->txtName->GetNode().Forward(), camera->Forward()), 1.0f, 1e-3f);
   ASSERT_TRUE(RunUntil(90, [&] { return std::any_of(roamers.begin(), roamers.end(), [](auto* r) { return r->Stats->HP() <= 0; }); }))
       << "the yard's enemy caught a roamer";
   EXPECT_EQ(record.Count("EVENT_END_GAME"), 0u);
