@@ -30,6 +30,7 @@
 #include "engine/window/WindowSystem.h"
 #include "framework/core/CoreGame.h"
 #include "framework/data/GlobalData.h"
+#include "framework/util/Ez.h"
 #include "game/player/ControlCenter.h"
 #include "norvo/NorvoApp.h"
 #include "norvo/forceupdate/CorePopupForceUpdate.h"
@@ -234,6 +235,7 @@ int RunApp(const AppOptions& options) {
     autoplayer->Play(std::move(routes), std::move(probes));
   }
 
+  if (options.seed) Lumo::Ez::SeedRandom(*options.seed);
   engine::RunOptions run;
   run.headless = !windowed;
   run.frames = options.frames;

@@ -32,6 +32,7 @@ std::string UsageText() {
          "  --headless         run without a window or sound\n"
          "  --frames N         stop after N frames\n"
          "  --seconds S        stop after S seconds (of game time when headless)\n"
+         "  --seed N           seed the game's random picks (a headless run then plays the same each time)\n"
          "  --scene NAME|FILE  first scene: a name under content/scenes/ or a scene file (default Boot)\n"
          "  --data-dir DIR     keep the player's data in DIR (default: the XDG data folder)\n"
          "  --screenshot FILE  write a PNG of frame 30 (or the last frame of --frames or --seconds) to FILE\n"
@@ -56,6 +57,10 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       uint64_t n = 0;
       if (!value(v) || !ParseCount(v, n) || n == 0) return "--frames needs a whole number above 0";
       out.frames = n;
+    } else if (a == "--seed") {
+      uint64_t n = 0;
+      if (!value(v) || !ParseCount(v, n) || n > UINT32_MAX) return "--seed needs a whole number from 0 to 4294967295";
+      out.seed = static_cast<uint32_t>(n);
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v) || !ParseSeconds(v, s) || s <= 0) return "--seconds needs a finite number of seconds above 0";

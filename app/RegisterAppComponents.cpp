@@ -17,6 +17,7 @@
 #include "framework/data/RegisterDataComponents.h"
 #include "framework/effects/RegisterEffectComponents.h"
 #include "framework/scene/RegisterSceneComponents.h"
+#include "game/bots/RegisterBotComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
 #include "game/enemies/RegisterEnemyComponents.h"
 #include "game/hands/RegisterHandComponents.h"
@@ -53,6 +54,7 @@ void RegisterAppComponents() {
   Lumo::RegisterHandComponents();
   Lumo::RegisterDoorComponents();
   Lumo::RegisterEnemyComponents();
+  Lumo::RegisterBotComponents();
   Lumo::RegisterCheckpointComponents();
   Lumo::RegisterTrapComponents();
   Lumo::RegisterMiniGameComponents();

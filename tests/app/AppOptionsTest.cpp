@@ -21,6 +21,9 @@ TEST(AppOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(shot.screenshot, "out.png");
   EXPECT_EQ(shot.width, 2400);
   EXPECT_EQ(shot.height, 1080);
+  AppOptions seeded;
+  EXPECT_EQ(ParseAppOptions({"--seed", "4294967295"}, seeded), "");
+  EXPECT_EQ(seeded.seed, 4294967295u);
 }
 
 TEST(AppOptionsTest, AutoplayTakesAnOptionalRouteFile) {
@@ -49,7 +52,7 @@ TEST(AppOptionsTest, RefusesBadArguments) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frames"}, {"--frames", "0"}, {"--frames", "12x"}, {"--frames", "-3"}, {"--seconds", "soon"},
       {"--seconds", "0"}, {"--seconds", "inf"}, {"--seconds", "infinity"}, {"--seconds", "nan"}, {"--seconds", "1e999"},
-      {"--scene"}, {"--data-dir"}, {"--fly"},
+      {"--scene"}, {"--data-dir"}, {"--fly"}, {"--seed"}, {"--seed", "-1"}, {"--seed", "4294967296"}, {"--seed", "7.5"},
       {"--screenshot"}, {"--size"}, {"--size", "1280"}, {"--size", "8x8"}, {"--size", "1280x"}, {"--size", "99999x720"},
   };
   for (const auto& args : cases) {

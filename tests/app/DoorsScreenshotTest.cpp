@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "tests/app/VexaProcess.h"
 #include "tests/support/PixelProbe.h"
@@ -36,7 +38,8 @@ TEST(DoorsScreenshot, FromCheckpointThreeTheChargePointGlowsBlueAndTheElectricDo
   // A player at checkpoint 3 with the left hand, facing the way on.
   const std::string save = R"({"format": "vexa-save", "version": 1, "values": {"STATUS_HAND": {"int": 1},
       "CHECK_POINT": {"record": {"ID": 3, "Position": {"x": 0, "y": 1, "z": 142}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})";
-  ASSERT_NO_FATAL_FAILURE(vexa_test::RunForScreenshot(headless, "--scene SceneGameVexa --seconds 4", run, image, save));
+  ASSERT_NO_FATAL_FAILURE(vexa_test::RunForScreenshot(headless, "--scene SceneGameVexa --seconds 4", run, image,
+                                                      [&](const std::filesystem::path& data) { std::ofstream(data / "save.json") << save; }));
   const std::string output = run.All();
 
   // The charge point left of the middle, a little above the player's head.

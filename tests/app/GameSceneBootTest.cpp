@@ -23,7 +23,9 @@
 #include "framework/scene/RegisterSceneComponents.h"
 #include "game/combat/Attack.h"
 #include "game/combat/LogicGame.h"
+#include "game/bots/RegisterBotComponents.h"
 #include "game/combat/RegisterCombatComponents.h"
+#include "game/enemies/RegisterEnemyComponents.h"
 #include "game/level/doors/RegisterDoorComponents.h"
 #include "game/level/checkpoints/RegisterCheckpointComponents.h"
 #include "game/level/traps/RegisterTrapComponents.h"
@@ -50,6 +52,8 @@ TEST(GameSceneBootTest, BootReachesTheGameSceneWithItsAttacksAndThePlayerAtTheSp
   Lumo::RegisterCheckpointComponents();
   Lumo::RegisterTrapComponents();
   Lumo::RegisterMiniGameComponents();
+  Lumo::RegisterEnemyComponents();  // the level's enemies and bots, with their navigation
+  Lumo::RegisterBotComponents();
   Lumo::ManagerGame::Clear();
   Lumo::ManagerEvent::ClearEvent();
   Lumo::DataUnit::Unload();

@@ -238,8 +238,10 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
                                                           "autoplay: landed beyond the swing pit ok at"},
                                                   {"went off"}},
                                          ZoneCase{3, -1, {"autoplay: the claw sets its crate down ok at"}, {}},
+                                         ZoneCase{4, -1, {}, {}},
                                          ZoneCase{5, 2, {"cat room: closed", "cat room: won"}, {"cat room: restart"}},
-                                         ZoneCase{6, 2, {"wheelchair: rolling", "wheelchair: crashed"}, {}}),
+                                         ZoneCase{6, 2, {"wheelchair: rolling", "wheelchair: crashed"}, {}},
+                                         ZoneCase{7, -1, {}, {}}, ZoneCase{8, -1, {}, {}}),
                          [](const testing::TestParamInfo<ZoneCase>& info) { return "z" + std::to_string(info.param.zone); });
 
 TEST(AutoplayRunTest, APlayerWhoLetsTwoRoundsGoStillWinsTheCatRoomAndLeaves) {
@@ -256,21 +258,70 @@ TEST(AutoplayRunTest, APlayerWhoLetsTwoRoundsGoStillWinsTheCatRoomAndLeaves) {
   EXPECT_EQ(out.find("cat room: restart"), std::string::npos) << out;
 }
 
-TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpoint) {
+/// A player who stands still where a monster lives, from the checkpoint before it.
+struct StandCase {
+  const char* route;
+  int checkPoint;
+  /// The step that must end the route.
+  const char* last;
+};
+
+void PrintTo(const StandCase& c, std::ostream* os) { *os << c.route; }
+
+class StandRouteTest : public testing::TestWithParam<StandCase> {};
+
+TEST_P(StandRouteTest, TheMonsterComesForThePlayer) {
+  const StandCase& c = GetParam();
+  testing_support::TempFolder data;
+  StoreCheckPoint(data, c.checkPoint);
+  const ProcessResult r =
+      RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + Route(c.route) + " --seconds 60");
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  EXPECT_GE(OkAt(r.All(), c.last), 0) << r.All();
+  EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monsters, StandRouteTest,
+    testing::Values(StandCase{"z4-chaser-stand.json", 4, "stand still until it wakes and catches the player"},
+                    StandCase{"z4-hall-enemy.json", 4, "stand until it swings and the shield is offered"},
+                    StandCase{"z8-arena-stand.json", 8, "stand still until the boss runs the player down"}),
+    [](const testing::TestParamInfo<StandCase>& info) {
+      std::string name = info.param.route;
+      name = name.substr(0, name.find('.'));
+      for (char& ch : name) {
+        if (ch == '-') ch = '_';
+      }
+      return name;
+    });
+
+class MonsterZoneRunTest : public testing::TestWithParam<int> {};
+
+TEST_P(MonsterZoneRunTest, TheGameRunsAMinuteFromTheCheckpointWithoutAnError) {
+  testing_support::TempFolder data;
+  StoreCheckPoint(data, GetParam());
+  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --scene SceneGameVexa --seconds 60");
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  EXPECT_EQ(r.All().find("[error]"), std::string::npos) << r.All();
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckPoints, MonsterZoneRunTest, testing::Values(4, 7, 8),
+                         [](const testing::TestParamInfo<int>& info) { return "cp" + std::to_string(info.param); });
+
+TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpointToTheEnd) {
   testing_support::TempFolder data;
   StoreCheckPoint(data, 1);
-  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 150");
-  ASSERT_EQ(r.exitCode, 0) << r.All();
-  const size_t second = r.All().find("checkpoint 2 reached");
-  const size_t third = r.All().find("checkpoint 3 reached");
-  const size_t fourth = r.All().find("checkpoint 4 reached");
-  ASSERT_NE(second, std::string::npos) << r.All();
-  ASSERT_NE(third, std::string::npos) << r.All();
-  ASSERT_NE(fourth, std::string::npos) << r.All();
-  EXPECT_LT(second, third);
-  EXPECT_LT(third, fourth);
-  EXPECT_NE(r.All().find("autoplay: standing at checkpoint 4 ok at"), std::string::npos) << r.All();
-  EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
+  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 900");
+  const std::string out = r.All();
+  ASSERT_EQ(r.exitCode, 0) << out;
+  size_t last = 0;
+  for (int n = 2; n <= 9; ++n) {
+    const size_t at = out.find("checkpoint " + std::to_string(n) + " reached");
+    ASSERT_NE(at, std::string::npos) << n << "\n" << out;
+    EXPECT_LT(last, at) << "checkpoint " << n << " after the one before";
+    last = at;
+  }
+  EXPECT_NE(out.find("autoplay: route done"), std::string::npos) << out;
 }
 
 TEST(AutoplayRunTest, AFreshStartPlaysTheZoneRoutesToCheckpointFourAndStoresIt) {

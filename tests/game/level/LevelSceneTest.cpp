@@ -96,7 +96,9 @@ TEST_F(LevelSceneTest, EveryStepFromTheFirstCheckpointOnIsFloorOrFallsIntoAKillV
     for (float x : {-6.6f, -4.1f, -1.5f, 1.5f, 4.1f, 6.6f}) {
       const std::vector<engine::RaycastHit> hits = physics.RaycastAll({x, 1.05f, z}, {0, -1, 0}, 30, all);
       const auto floor = std::find_if(hits.begin(), hits.end(), [](const engine::RaycastHit& h) { return !h.GetCollider()->isTrigger; });
-      if (floor != hits.end() && std::abs(floor->point.y - 1.0f) < 1e-3f) continue;
+      // The boss's arena and its way out lie a step down from the rest of the level.
+      const float level = z > 428 && z < 470 ? 0.0f : 1.0f;
+      if (floor != hits.end() && std::abs(floor->point.y - level) < 1e-3f) continue;
       if (InLowerGround(x, z)) continue;
       // A hole: the first thing below must be a kill volume, close under the floor.
       ++holes;

@@ -14,6 +14,8 @@
 #include "framework/data/DataWeapon.h"
 #include "framework/data/GlobalData.h"
 #include "framework/data/ManagerAsset.h"
+#include "game/bots/RegisterBotComponents.h"
+#include "game/enemies/RegisterEnemyComponents.h"
 #include "game/level/doors/RegisterDoorComponents.h"
 #include "game/level/checkpoints/RegisterCheckpointComponents.h"
 #include "game/level/traps/RegisterTrapComponents.h"
@@ -33,6 +35,9 @@ void PlayerFixture::SetUp() {
   Lumo::RegisterCheckpointComponents();
   Lumo::RegisterTrapComponents();
   Lumo::RegisterMiniGameComponents();  // the cat room and the wheelchair
+  // ...and its enemies and bots.
+  Lumo::RegisterEnemyComponents();
+  Lumo::RegisterBotComponents();
   // The shipped tables: the player is unit 1.
   Lumo::DataUnit::Unload();
   Lumo::DataWeapon::Unload();

@@ -120,7 +120,9 @@ TEST_F(PoweredDoorsTest, AnElectricDoorClosesAfterItsTimeAndOpensAgainWhileTheHa
     EXPECT_TRUE(door->isOpen);
     EXPECT_FALSE(GateBlocks());
     EXPECT_LT(glm::distance(At("Left"), left0 - engine::Vec3(1, 0, 0)), 1e-4f);
-    if (spider) EXPECT_NEAR(At("Guard").y, 4, 1e-4f) << "the guard rose 3";
+    if (spider) {
+      EXPECT_NEAR(At("Guard").y, 4, 1e-4f) << "the guard rose 3";
+    }
     Seconds(0.2);  // 3.1 s: closing
     EXPECT_FALSE(door->isOpen);
     EXPECT_TRUE(GateBlocks());
