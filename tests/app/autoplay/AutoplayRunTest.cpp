@@ -17,6 +17,8 @@ namespace {
 using vexa_test::ProcessResult;
 using vexa_test::RunVexa;
 
+// The level's monsters wander at random (the boss's wander decides whether it heads the player off
+// in the arena), so the runs of the level are seeded: each plays the same way every time.
 std::string Route(const std::string& name) {
   std::string path = VEXA_ROUTES_DIR;
   path.append("/").append(name);
@@ -93,7 +95,7 @@ TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::TempFolder data;
-    const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " " + c.args);
+    const ProcessResult r = RunVexa("--headless --seed 1 --data-dir " + data.path.string() + " " + c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.All();
     for (const std::string& s : c.says) EXPECT_NE(r.All().find(s), std::string::npos) << s << "\n" << r.All();
     for (const std::string& s : c.never) EXPECT_EQ(r.All().find(s), std::string::npos) << s << "\n" << r.All();
@@ -223,7 +225,7 @@ TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
   testing_support::TempFolder data;
   StoreCheckPoint(data, c.zone, c.hands);
   const ProcessResult r =
-      RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + ZoneRoute(c.zone) + " --seconds 90");
+      RunVexa("--headless --seed 1 --data-dir " + data.path.string() + " --autoplay " + ZoneRoute(c.zone) + " --seconds 90");
   ASSERT_EQ(r.exitCode, 0) << r.All();
   EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
   EXPECT_NE(r.All().find("checkpoint " + std::to_string(c.zone + 1) + " reached"), std::string::npos) << r.All();
@@ -248,7 +250,7 @@ TEST(AutoplayRunTest, APlayerWhoLetsTwoRoundsGoStillWinsTheCatRoomAndLeaves) {
   testing_support::TempFolder data;
   StoreCheckPoint(data, 5, 2);
   const ProcessResult r =
-      RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + Route("z5-late-win.json") + " --seconds 100");
+      RunVexa("--headless --seed 1 --data-dir " + data.path.string() + " --autoplay " + Route("z5-late-win.json") + " --seconds 100");
   ASSERT_EQ(r.exitCode, 0) << r.All();
   const std::string out = r.All();
   for (const char* say : {"cat room: round 1 lost", "cat room: round 2 lost", "cat room: round 3 won", "cat room: round 4 won",
@@ -275,7 +277,7 @@ TEST_P(StandRouteTest, TheMonsterComesForThePlayer) {
   testing_support::TempFolder data;
   StoreCheckPoint(data, c.checkPoint);
   const ProcessResult r =
-      RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + Route(c.route) + " --seconds 60");
+      RunVexa("--headless --seed 1 --data-dir " + data.path.string() + " --autoplay " + Route(c.route) + " --seconds 60");
   ASSERT_EQ(r.exitCode, 0) << r.All();
   EXPECT_GE(OkAt(r.All(), c.last), 0) << r.All();
   EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
@@ -311,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(CheckPoints, MonsterZoneRunTest, testing::Values(4, 7, 
 TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpointToTheEnd) {
   testing_support::TempFolder data;
   StoreCheckPoint(data, 1);
-  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 900");
+  const ProcessResult r = RunVexa("--headless --seed 1 --data-dir " + data.path.string() + " --autoplay --seconds 900");
   const std::string out = r.All();
   ASSERT_EQ(r.exitCode, 0) << out;
   size_t last = 0;
@@ -326,7 +328,7 @@ TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpointToTheE
 
 TEST(AutoplayRunTest, AFreshStartPlaysTheZoneRoutesToCheckpointFourAndStoresIt) {
   testing_support::TempFolder data;
-  const ProcessResult r = RunVexa("--headless --autoplay --seconds 300 --data-dir " + data.path.string());
+  const ProcessResult r = RunVexa("--headless --seed 1 --autoplay --seconds 300 --data-dir " + data.path.string());
   ASSERT_EQ(r.exitCode, 0) << r.All();
   size_t last = 0;
   for (int id = 1; id <= 4; ++id) {
