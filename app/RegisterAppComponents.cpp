@@ -23,6 +23,7 @@
 #include "game/level/checkpoints/RegisterCheckpointComponents.h"
 #include "game/level/doors/RegisterDoorComponents.h"
 #include "game/level/traps/RegisterTrapComponents.h"
+#include "game/meta/RegisterMetaComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
@@ -54,6 +55,7 @@ void RegisterAppComponents() {
   Lumo::RegisterEnemyComponents();
   Lumo::RegisterCheckpointComponents();
   Lumo::RegisterTrapComponents();
+  Lumo::RegisterMetaComponents();
   RegisterSandboxComponents();
 }
 

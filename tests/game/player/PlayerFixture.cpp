@@ -17,6 +17,7 @@
 #include "game/level/doors/RegisterDoorComponents.h"
 #include "game/level/checkpoints/RegisterCheckpointComponents.h"
 #include "game/level/traps/RegisterTrapComponents.h"
+#include "game/meta/RegisterMetaComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "tests/support/StepUntil.h"
 
@@ -31,6 +32,7 @@ void PlayerFixture::SetUp() {
   // The shipped game scene holds the level's checkpoints and traps too.
   Lumo::RegisterCheckpointComponents();
   Lumo::RegisterTrapComponents();
+  Lumo::RegisterMetaComponents();
   // The shipped tables: the player is unit 1.
   Lumo::DataUnit::Unload();
   Lumo::DataWeapon::Unload();
