@@ -80,8 +80,7 @@ void RegisterMetaComponents() {
       .Required("nVisual", &BlindBoxPanel::nVisual)
       .Required("imgBG", &BlindBoxPanel::imgBG)
       .Required("camPreview", &BlindBoxPanel::camPreview)
-      .Required("fillImage", &BlindBoxPanel::fillImage)
-      .Required("blindBox", &BlindBoxPanel::blindBox);
+      .Required("fillImage", &BlindBoxPanel::fillImage);
   r.Register<SkinItem>("SkinItem")
       .Field("ID", &SkinItem::ID)
       .Field("btnBuy", &SkinItem::btnBuy)
@@ -127,7 +126,6 @@ void RegisterMetaComponents() {
       .Required("btnSound", &SettingPanel::btnSound)
       .Required("btnVibra", &SettingPanel::btnVibra)
       .Required("btnClose", &SettingPanel::btnClose)
-      .Required("aim", &SettingPanel::aim)
       .Required("sliderAim", &SettingPanel::sliderAim);
   r.Register<PopUpRateUs>("PopUpRateUs")
       .Field("starButton", &PopUpRateUs::starButton, Exactly(PopUpRateUs::kStars))
@@ -155,8 +153,7 @@ void RegisterMetaComponents() {
       .Required("btnInventory", &LogicUI::btnInventory)
       .Required("btnOffUI", &LogicUI::btnOffUI)
       .Required("setting", &LogicUI::setting)
-      .Required("inven", &LogicUI::inven)
-      .Required("cvGroup", &LogicUI::cvGroup);
+      .Required("inven", &LogicUI::inven);
 }
 
 }  // namespace Lumo
