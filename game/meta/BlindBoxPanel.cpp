@@ -46,6 +46,8 @@ void BlindBoxPanel::OnCreate() {
 }
 
 void BlindBoxPanel::OnDestroyed() {
+  // A scene left while the panel holds the screen must not leave the next one's player frozen.
+  if (isOpen) GlobalData::isShowPopUp = false;
   ManagerEvent::RemoveEvent(EventCMD::EVENT_CHECK_POINT, EventCallback::Of(this, &BlindBoxPanel::SetInfo));
 }
 
@@ -77,7 +79,6 @@ void BlindBoxPanel::SetProgress(float value01) {
 void BlindBoxPanel::SetInfo(const EventArg&) {
   if (AdsController* ads = AdsController::instance.Get()) ads->HideBannerAd();
   if (GlobalData::ListSkin().size() > 15) return;
-  // A second checkpoint while the panel is still up only moves the bar on.
   isOpen = true;
   GlobalData::isShowPopUp = true;
   SetShown(camPreview, true);
