@@ -11,6 +11,7 @@
 #include "app/QuitSignals.h"
 #include "app/RegisterAppComponents.h"
 #include "app/autoplay/AutoplayRunner.h"
+#include "game/meta/OpenPanel.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -246,7 +247,9 @@ int RunApp(const AppOptions& options) {
       presentation.Screenshot(options.screenshot, kScreenshotFrame, true);
     }
   }
+  bool panelOpened = options.openPanel.empty();
   run.beforeFrame = [&](engine::World& w, const engine::FrameInfo& frame) {
+    if (!panelOpened) panelOpened = Lumo::OpenPanel(w, options.openPanel);
     if (QuitSignalReceived() && !w.QuitRequested()) {
       engine::log::Info("app", "quitting on a signal");
       w.RequestQuit();
