@@ -12,6 +12,7 @@
 #include "app/RegisterAppComponents.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "game/meta/OpenPanel.h"
+#include "services/ads/LocalAdNetwork.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -228,6 +229,12 @@ int RunApp(const AppOptions& options) {
   if (options.autoplay) {
     autoplay::AutoplayProbes probes;
     probes.mode = [&world] { return std::string(Lumo::ControlCenter::PlayerModeName(world)); };
+    probes.menuUp = [&world] {
+      // An ad on screen freezes the game: the route waits for it as for a menu.
+      const auto* ads = world.FindSystem<services::LocalAdNetwork>();
+      return Lumo::MenuHoldsScreen(world) || (ads != nullptr && ads->PanelShowing());
+    };
+    probes.menuAnswer = [&world] { return Lumo::MenuAnswer(world); };
     autoplayer = &world.GetSystem<autoplay::AutoplayRunner>();
     autoplayer->Play(std::move(routes), std::move(probes));
   }

@@ -198,6 +198,13 @@ TEST_F(BlindBoxTest, ClosingAsksForTheInterstitialAndClosesWhateverItDoes) {
     EXPECT_FALSE(Panel()->IsOpen());
     EXPECT_FALSE(Panel()->isHide);
     EXPECT_FALSE(Shown("BoxCamera"));
+    const float z = player->GetNode().Position().z;
+    KeyDown(engine::Key::W);
+    Frames(10);
+    KeyUp(engine::Key::W);
+    Frames(2);
+    EXPECT_GT(player->GetNode().Position().z, z + 0.2f) << "the player moves on after the panel";
+    printf("popup %d scale %f\n", GlobalData::isShowPopUp, world->TimeScale());
   }
 }
 
