@@ -229,10 +229,10 @@ int RunApp(const AppOptions& options) {
   if (options.autoplay) {
     autoplay::AutoplayProbes probes;
     probes.mode = [&world] { return std::string(Lumo::ControlCenter::PlayerModeName(world)); };
-    probes.menuUp = [&world] {
-      // An ad on screen freezes the game: the route waits for it as for a menu.
+    probes.menuUp = [&world] { return Lumo::MenuHoldsScreen(world); };
+    probes.adUp = [&world] {
       const auto* ads = world.FindSystem<services::LocalAdNetwork>();
-      return Lumo::MenuHoldsScreen(world) || (ads != nullptr && ads->PanelShowing());
+      return ads != nullptr && ads->PanelShowing();
     };
     probes.menuAnswer = [&world] { return Lumo::MenuAnswer(world); };
     autoplayer = &world.GetSystem<autoplay::AutoplayRunner>();

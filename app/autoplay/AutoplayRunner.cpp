@@ -264,8 +264,10 @@ bool AutoplayRunner::AnswerMenu() {
     menuPress.reset();
     return true;
   }
-  const bool up = probes.menuUp && probes.menuUp();
+  const bool ad = probes.adUp && probes.adUp();
+  const bool up = (probes.menuUp && probes.menuUp()) || (ad && menuAnswered);
   if (!up) {
+    menuAnswered = false;
     if (heldByMenu) {
       // The wait does not count against the step.
       const double held = Now() - heldSince;
@@ -285,6 +287,7 @@ bool AutoplayRunner::AnswerMenu() {
   // A press's answer (an ad, a closing panel) takes a few frames to show.
   if (!widget.empty() && Now() >= nextMenuPress && WidgetPoint(widget, at, error)) {
     nextMenuPress = Now() + kMenuPressGap;
+    menuAnswered = true;
     Print(fmt::format("autoplay: menu: pressing {}", widget));
     feed.Inject(engine::InputEvent::PointerDown(kMenuFinger, at));
     menuPress = at;

@@ -24,8 +24,10 @@ namespace vexa::autoplay {
 struct AutoplayProbes {
   /// The player's control mode by name ("RUN", "DEAD" …), or "" when there is no player.
   std::function<std::string()> mode;
-  /// A menu or an ad holds the screen: the route waits (its timeouts too) while it is answered.
+  /// A menu holds the screen: the route waits (its timeouts too) while it is answered.
   std::function<bool()> menuUp;
+  /// A full-screen ad is on screen; the route waits for one that answering a menu brought.
+  std::function<bool()> adUp;
   /// The widget that answers the menu on screen, or "" while there is nothing to press.
   std::function<std::string()> menuAnswer;
 };
@@ -126,6 +128,8 @@ class AutoplayRunner : public engine::System {
   bool heldByMenu = false;
   double heldSince = 0;
   double nextMenuPress = 0;
+  /// A menu was answered and the screen has not been free since (its ad counts as the menu).
+  bool menuAnswered = false;
   /// Answers the menu on screen; true while one holds the route.
   bool AnswerMenu();
 };

@@ -72,7 +72,6 @@ std::string NameOf(const engine::Handle<T>& h) {
 }  // namespace
 
 bool MenuHoldsScreen(engine::World& world) {
-  if (AdsController::interAdShowing.load() || AdsController::rewardAdShowing.load()) return true;
   if (const PopUpRateUs* rate = First<PopUpRateUs>(world); rate != nullptr && rate->IsShown()) return true;
   if (const BlindBoxPanel* box = First<BlindBoxPanel>(world); box != nullptr && box->IsOpen()) return true;
   if (const LogicUI* ui = First<LogicUI>(world)) {

@@ -19,7 +19,7 @@ std::string PanelNames();
 /// Opens it; false while the game's menus are not up yet (no started HUD controller).
 bool OpenPanel(engine::World& world, std::string_view name);
 
-/// A menu or a full-screen ad holds the screen: a scripted player waits for it.
+/// A menu holds the screen: a scripted player waits for it.
 bool MenuHoldsScreen(engine::World& world);
 /// The widget a scripted player presses to answer the menu on screen: continue at a box view,
 /// take the skin at a reveal, continue after it, "Later" at the rating prompt, back or resume

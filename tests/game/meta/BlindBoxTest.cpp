@@ -204,7 +204,6 @@ TEST_F(BlindBoxTest, ClosingAsksForTheInterstitialAndClosesWhateverItDoes) {
     KeyUp(engine::Key::W);
     Frames(2);
     EXPECT_GT(player->GetNode().Position().z, z + 0.2f) << "the player moves on after the panel";
-    printf("popup %d scale %f\n", GlobalData::isShowPopUp, world->TimeScale());
   }
 }
 
@@ -222,6 +221,27 @@ TEST_F(BlindBoxTest, WithEverySkinOwnedNoPanelOpensAndThePlayerMovesOn) {
   Frames(2);
   KeyUp(engine::Key::W);
   EXPECT_GT(player->GetNode().Position().z, before.z);
+}
+
+TEST_F(BlindBoxTest, WalkingIntoANewCheckPointOpensThePanelAndAHeldStickMovesOnAfterIt) {
+  LoadMeta(R"({"name": "CP1", "layer": 12, "position": [0, 1, -1], "components": [
+      {"type": "BoxCollider", "center": [0, 1, 0], "size": [8, 2, 1], "isTrigger": true},
+      {"type": "CheckPointObject", "checkPointData": {"ID": 9}}]})");
+  KeyDown(engine::Key::W);
+  ASSERT_TRUE(StepFor(200, [&] { return Panel()->IsOpen(); }));
+  EXPECT_TRUE(GlobalData::isShowPopUp);
+  Seconds(0.5);  // the run slows to a stop
+  const float z = player->GetNode().Position().z;
+  Seconds(0.3);
+  EXPECT_NEAR(player->GetNode().Position().z, z, 0.05f) << "the panel holds the player";
+  ASSERT_TRUE(WaitBarArrived());
+  EXPECT_EQ(GlobalData::BlindBoxStatus(), 33);
+  Click("btnContinueProgress");
+  CloseDone();
+  const float after = player->GetNode().Position().z;
+  Seconds(0.5);
+  KeyUp(engine::Key::W);
+  EXPECT_GT(player->GetNode().Position().z, after + 0.5f);
 }
 
 TEST_F(BlindBoxTest, TheOpeningEventBurstsAndGrowsTheSkin) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneFile.h"
@@ -239,8 +240,14 @@ TEST_F(MenusTest, TheRatingPromptEndsAsTheStarsSay) {
     EXPECT_EQ(!Rate()->IsShown(), c.closesAtOnce);
     Seconds(1.02);
     EXPECT_FALSE(Rate()->IsShown());
-    StepFor(200, [&] { return review->Requests() == c.requests && review->Launches() == c.launches &&
-                              ::MainThreadDispatcher::Pending() == 0; });
+    // The review's answers come from its worker threads through the dispatcher.
+    for (int i = 0; i < 400; ++i) {
+      const bool done = review->Requests() == c.requests && review->Launches() == c.launches &&
+                        engine::Device::OpenedUrlCount() - opened == (c.store ? 1 : 0) && Rate()->isShowRate == c.isShowRate;
+      if (done && ::MainThreadDispatcher::Pending() == 0) break;
+      Frame();
+      std::this_thread::yield();
+    }
     Settle();
     EXPECT_EQ(review->Requests(), c.requests);
     EXPECT_EQ(review->Launches(), c.launches);
