@@ -77,8 +77,10 @@ void BlindBoxPanel::SetProgress(float value01) {
 }
 
 void BlindBoxPanel::SetInfo(const EventArg&) {
-  if (AdsController* ads = AdsController::instance.Get()) ads->HideBannerAd();
+  // With every skin owned no panel opens, and the banner stays as it was: hidden here, nothing
+  // would show it again for the rest of the run.
   if (GlobalData::ListSkin().size() > 15) return;
+  if (AdsController* ads = AdsController::instance.Get()) ads->HideBannerAd();
   isOpen = true;
   GlobalData::isShowPopUp = true;
   SetShown(camPreview, true);

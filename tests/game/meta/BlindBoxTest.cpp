@@ -213,7 +213,7 @@ TEST_F(BlindBoxTest, WithEverySkinOwnedNoPanelOpensAndThePlayerMovesOn) {
   ReachCheckPoint();
   Frames(2);
   EXPECT_FALSE(GlobalData::isShowPopUp);
-  EXPECT_FALSE(Lumo::AdsController::isCallShowBanner.load());
+  EXPECT_TRUE(Lumo::AdsController::isCallShowBanner.load()) << "the banner is left as it was";
   Seconds(1);
   EXPECT_FALSE(Shown("imgBG"));
   const engine::Vec3 before = player->GetNode().Position();
