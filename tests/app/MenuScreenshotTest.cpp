@@ -80,6 +80,29 @@ TEST_P(MenuScreenshot, TheBoxViewFromNothingFillsAThirdOfTheBar) {
   EXPECT_TRUE(Near(At(image, 1300, 730), 0x10, 0x14, 0x18, 20));
 }
 
+TEST_P(MenuScreenshot, TheRevealFromTwoThirdsShowsTheDrawnSkin) {
+  ASSERT_NO_FATAL_FAILURE(Run("blindbox", R"("BLIND_BOX": {"int": 66})", 700));
+  const std::string out = run.All();
+  const size_t at = out.find("blind box: skin ");
+  ASSERT_NE(at, std::string::npos) << out;
+  const int skin = std::stoi(out.substr(at + 16));
+  ASSERT_GE(skin, 1) << "skin 0 is owned from the start";
+  ASSERT_LE(skin, 15);
+  // The skins' body colours, as the templates give them.
+  static const int kColour[16][3] = {{0xE8, 0x35, 0x2E}, {0xF2, 0x8C, 0x28}, {0xF5, 0xD3, 0x27}, {0x8C, 0xD2, 0x3C},
+                                     {0x2E, 0xA8, 0x4A}, {0x1F, 0xC9, 0xB8}, {0x2B, 0x8F, 0xE8}, {0x2D, 0x3F, 0xBF},
+                                     {0x8A, 0x4A, 0xD8}, {0xD8, 0x4A, 0xC0}, {0xF2, 0x8A, 0xB8}, {0x7A, 0x4A, 0x2A},
+                                     {0xF2, 0xF2, 0xF2}, {0x8A, 0x8F, 0x96}, {0x2A, 0x2D, 0x33}, {0xA8, 0xF0, 0xA0}};
+  // The box's picture: 460 square, its top 300 below the panel's top (90).
+  int body = 0;
+  for (int y = 400; y < 840; y += 4) {
+    for (int x = 740; x < 1180; x += 4) {
+      if (Near(At(image, x, y), kColour[skin][0], kColour[skin][1], kColour[skin][2], 45)) ++body;
+    }
+  }
+  EXPECT_GT(body, 150) << "skin " << skin << " stands where the box was\n" << out;
+}
+
 TEST_P(MenuScreenshot, ThePauseShowsTheStoredSwitchesAndSensitivity) {
   ASSERT_NO_FATAL_FAILURE(Run("pause", R"("SENSITIVITY": {"float": 0.25}, "MUSIC": {"int": 0})", 300));
   // The slider: 380 wide ending at x 1310, filled a quarter.
