@@ -2,6 +2,7 @@
 #include "game/meta/PopUpRateUs.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/settings/GameSettings.h"
 #include "engine/ui/Image.h"
@@ -14,7 +15,9 @@ namespace Lumo {
 
 services::ReviewService& PopUpRateUs::Review() {
   if (!review) {
-    review = std::make_shared<services::LocalReviewService>(services::ReadReviewOutcome(engine::GameSettings::Global()));
+    // A window shows the review sheet over the game; headless, the outcome alone answers.
+    engine::World* sheet = engine::Device::Headless() ? nullptr : engine::World::Current();
+    review = std::make_shared<services::LocalReviewService>(services::ReadReviewOutcome(engine::GameSettings::Global()), sheet);
   }
   return *review;
 }

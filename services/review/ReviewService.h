@@ -12,6 +12,7 @@
 
 namespace engine {
 class GameSettings;
+class World;
 }
 
 namespace services {
@@ -44,14 +45,18 @@ std::optional<ReviewOutcome> ReviewOutcomeFromName(std::string_view name);
 ReviewOutcome ReadReviewOutcome(const engine::GameSettings& settings);
 
 /// The local stand-in: each call completes on a worker thread of its own, as the store's client
-/// does, with the outcome it was given.
+/// does, with the outcome it was given. Given a world (a windowed run), a launch shows the review
+/// sheet over the game ("Rate Vexa", five stars, "Submit", "Not now"), and either button ends it
+/// with success, as the store's sheet does whatever the player picks.
 class LocalReviewService : public ReviewService {
  public:
-  explicit LocalReviewService(ReviewOutcome outcome) : outcome(outcome) {}
+  explicit LocalReviewService(ReviewOutcome outcome, engine::World* sheetWorld = nullptr)
+      : outcome(outcome), sheetWorld(sheetWorld) {}
   /// Waits for the calls still running.
   ~LocalReviewService() override;
 
   void RequestReviewFlow(RequestDone done) override;
+  /// With a world, main thread only.
   void LaunchReviewFlow(const ReviewFlow& flow, LaunchDone done) override;
 
   /// Calls made so far (tests).
@@ -61,7 +66,10 @@ class LocalReviewService : public ReviewService {
  private:
   void Run(std::function<void()> work);
 
+  void ShowSheet(LaunchDone done);
+
   const ReviewOutcome outcome;
+  engine::World* const sheetWorld;
   mutable std::mutex lock;  // guards workers, nextFlow, requests, launches
   std::vector<std::jthread> workers;
   int64_t nextFlow = 1;

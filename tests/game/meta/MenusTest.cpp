@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneFile.h"
 #include "engine/device/Device.h"
 #include "engine/settings/StoredSettings.h"
+#include "engine/ui/Text.h"
 #include "framework/core/MainThreadDispatcher.h"
 #include "framework/data/GlobalData.h"
 #include "tests/game/meta/MetaFixture.h"
@@ -258,6 +260,32 @@ TEST_F(MenusTest, TheRatingPromptEndsAsTheStarsSay) {
     EXPECT_FALSE(Lumo::Config::showInterOnPause);
   }
   EXPECT_EQ(Lumo::PopUpRateUs::StoreAddress().rfind("market://details?id=", 0), 0u);
+}
+
+TEST_F(MenusTest, InAWindowTheReviewSheetEndsWithSuccessWhicheverButtonIsPressed) {
+  LoadMeta();
+  for (const char* button : {"btnReviewSubmit", "btnReviewNotNow"}) {
+    SCOPED_TRACE(button);
+    services::LocalReviewService review(services::ReviewOutcome::Ok, &*world);
+    std::atomic<int> answers{0};
+    std::atomic<bool> ok{false};
+    review.LaunchReviewFlow({1}, [&](bool b) {
+      ok = b;
+      ++answers;
+    });
+    Frame();
+    ASSERT_TRUE(Shown("ReviewCard"));
+    EXPECT_NE(world->FindNode("txtReviewTitle")->GetComponent<engine::Text>()->GetText().find("Rate Vexa"), std::string::npos);
+    Click(button);
+    for (int i = 0; i < 400 && answers == 0; ++i) {
+      Frame();
+      std::this_thread::yield();
+    }
+    Frames(2);
+    EXPECT_EQ(answers.load(), 1);
+    EXPECT_TRUE(ok.load());
+    EXPECT_EQ(world->FindNode("ReviewSheet"), nullptr);
+  }
 }
 
 /// Stands for the lose panel where the game has none registered: it counts its openings.
