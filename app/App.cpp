@@ -194,6 +194,9 @@ int RunApp(const AppOptions& options) {
   }
   std::unique_ptr<engine::Scene> first;
   engine::SceneManager& scenes = world.GetSystem<engine::SceneManager>();
+  // Headless frames take game time at any speed: a scene read on a worker must not look slower
+  // on a busy machine than on an idle one.
+  scenes.waitForReads = !windowed;
   if (HoldsBootObject(*asked)) {
     first = std::move(asked);
   } else {

@@ -23,6 +23,7 @@
 #include "game/level/checkpoints/RegisterCheckpointComponents.h"
 #include "game/level/doors/RegisterDoorComponents.h"
 #include "game/level/traps/RegisterTrapComponents.h"
+#include "game/minigames/RegisterMiniGameComponents.h"
 #include "game/meta/RegisterMetaComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
@@ -55,6 +56,7 @@ void RegisterAppComponents() {
   Lumo::RegisterEnemyComponents();
   Lumo::RegisterCheckpointComponents();
   Lumo::RegisterTrapComponents();
+  Lumo::RegisterMiniGameComponents();
   Lumo::RegisterMetaComponents();
   RegisterSandboxComponents();
 }

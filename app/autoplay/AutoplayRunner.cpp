@@ -13,6 +13,7 @@
 #include "engine/core/Content.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/ConsoleOverlay.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
@@ -427,7 +428,38 @@ void AutoplayRunner::StartAction() {
     case StepKind::Wait:
       actionUntil = Now() + s.wait;
       return;
+    case StepKind::Aim:
+      actionUntil = Now() + s.timeout;
+      return;
   }
+}
+
+bool AutoplayRunner::AimFrame(const Step& s) {
+  // Pixels of mouse motion per pixel the node is off the marker, and the most in one frame: a
+  // hand that closes in on the node without overshooting it.
+  constexpr float kGain = 0.35f;
+  constexpr float kMostPerFrame = 40.0f;
+  constexpr float kOnTarget = 6.0f;
+  if (Now() > actionUntil) {
+    Fail(fmt::format("autoplay: {} failed: could not aim at '{}' within {:g} s", s.name, s.aimNode, s.timeout));
+    return false;
+  }
+  engine::Node* node = FindByPath(world, s.aimNode);
+  engine::Camera* cam = engine::Camera::Main(world);
+  engine::Node* marker = FindByPath(world, "Hud/target");
+  if (node == nullptr || !node->ActiveInHierarchy() || cam == nullptr || marker == nullptr) return false;
+  auto* rect = marker->GetComponent<engine::UiRect>();
+  if (rect == nullptr) return false;
+  engine::UiSystem::Of(world).Layout();
+  const engine::Vec2 aim = rect->ScreenRect().Center();
+  const engine::Vec3 at = cam->WorldToScreenPoint(node->Position());
+  engine::Vec2 off = at.z > 0 ? engine::Vec2(at.x, at.y) - aim : engine::Vec2(kMostPerFrame / kGain, 0.0f);
+  if (at.z > 0 && glm::length(off) <= kOnTarget) return true;
+  engine::Vec2 move(off.x * kGain, off.y * kGain);
+  if (glm::length(move) > kMostPerFrame) move = glm::normalize(move) * kMostPerFrame;
+  Feed input(*this);
+  input.MouseMove(move);
+  return false;
 }
 
 AutoplayRunner::Finger* AutoplayRunner::FingerOn(const std::string& widget) {
@@ -502,12 +534,21 @@ bool AutoplayRunner::ContinueAction() {
       return true;
     case StepKind::Wait:
       return Now() >= actionUntil;
+    case StepKind::Aim:
+      return AimFrame(s);
     case StepKind::KeyDown:
     case StepKind::KeyUp:
     case StepKind::Release:
       return true;
   }
   return true;
+}
+
+std::string AutoplayRunner::Missing(const std::string& what, std::string& waitingFor) const {
+  // While the scene changes (a retry, a skip) the player and the level are not there yet.
+  if (SceneReady()) return what;
+  waitingFor = "the next scene to come up";
+  return {};
 }
 
 std::string AutoplayRunner::CheckCondition(std::string& waitingFor) const {
@@ -517,13 +558,13 @@ std::string AutoplayRunner::CheckCondition(std::string& waitingFor) const {
       return "ok";
     case Condition::Kind::Mode: {
       const std::string mode = probes.mode ? probes.mode() : std::string();
-      if (mode.empty()) return "no player";
+      if (mode.empty()) return Missing("no player", waitingFor);
       waitingFor = fmt::format("mode {} (mode is {})", c.mode, mode);
       return mode == c.mode ? "ok" : "";
     }
     case Condition::Kind::InBox: {
       engine::Node* player = FindPlayer(world);
-      if (player == nullptr) return "no player";
+      if (player == nullptr) return Missing("no player", waitingFor);
       const engine::Vec3 p = player->Position();
       waitingFor = fmt::format("the player inside {} to {} (player at {})", Vec3Text(c.min), Vec3Text(c.max), Vec3Text(p));
       const bool inside = p.x >= c.min.x && p.x <= c.max.x && p.y >= c.min.y && p.y <= c.max.y && p.z >= c.min.z &&
@@ -532,7 +573,7 @@ std::string AutoplayRunner::CheckCondition(std::string& waitingFor) const {
     }
     case Condition::Kind::NodeInBox: {
       engine::Node* node = FindByPath(world, c.node);
-      if (node == nullptr) return "no node at '" + c.node + "'";
+      if (node == nullptr) return Missing("no node at '" + c.node + "'", waitingFor);
       const engine::Vec3 p = node->Position();
       waitingFor = fmt::format("'{}' inside {} to {} (it is at {})", c.node, Vec3Text(c.min), Vec3Text(c.max), Vec3Text(p));
       const bool inside = p.x >= c.min.x && p.x <= c.max.x && p.y >= c.min.y && p.y <= c.max.y && p.z >= c.min.z &&

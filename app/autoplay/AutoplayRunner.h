@@ -82,6 +82,8 @@ class AutoplayRunner : public engine::System {
 
   const Step& Current() const;
   bool SceneReady() const;
+  /// `what` went missing: the failure, or "" (wait on) while a scene change is under way.
+  std::string Missing(const std::string& what, std::string& waitingFor) const;
   /// What makes the routes unplayable in this scene (an unknown widget …), as the failure line.
   std::string CheckBeforeStart() const;
   /// Runs the current step as far as it goes this frame; true when it finished (ok or failed).
@@ -92,6 +94,8 @@ class AutoplayRunner : public engine::System {
   /// "" while unmet, "ok" when met, else why it can never be met.
   std::string CheckCondition(std::string& waitingFor) const;
   bool WidgetPoint(const std::string& name, engine::Vec2& at, std::string& error) const;
+  /// One frame of aiming at the step's node: true once the aim marker is on it.
+  bool AimFrame(const Step& s);
   Finger* FingerOn(const std::string& widget);
   /// Lifts every finger still down (a route's end, a failure).
   void LiftFingers();

@@ -171,7 +171,7 @@ struct ActionName {
 constexpr ActionName kActions[] = {{"key", StepKind::Key},         {"keyDown", StepKind::KeyDown}, {"keyUp", StepKind::KeyUp},
                                    {"mouse", StepKind::Mouse},     {"click", StepKind::Click},     {"drag", StepKind::Drag},
                                    {"press", StepKind::Press},     {"release", StepKind::Release}, {"console", StepKind::Console},
-                                   {"wait", StepKind::Wait}};
+                                   {"wait", StepKind::Wait},       {"aim", StepKind::Aim}};
 
 /// Longest console line a route may type.
 constexpr size_t kMaxConsoleLine = 200;
@@ -213,7 +213,7 @@ std::optional<Fault> ReadStep(const Json& j, Step& step) {
     }
     if (!known) return Fault{k, "unknown field"};
   }
-  if (action == nullptr) return Fault{"", "no action (key, keyDown, keyUp, mouse, click, drag, press, release, console or wait)"};
+  if (action == nullptr) return Fault{"", "no action (key, keyDown, keyUp, mouse, click, drag, press, release, console, wait or aim)"};
   const Json& a = j[action];
   switch (step.kind) {
     case StepKind::Key:
@@ -237,6 +237,10 @@ std::optional<Fault> ReadStep(const Json& j, Step& step) {
     case StepKind::Wait:
       if (auto f = ReadSeconds(a, "wait", true, step.wait)) return f;
       break;
+    case StepKind::Aim:
+      if (!a.is_string() || a.get<std::string>().empty()) return Fault{action, "expected a node's path"};
+      step.aimNode = a.get<std::string>();
+      break;
   }
   if (j.contains("by")) {
     if (step.kind != StepKind::Drag && step.kind != StepKind::Press) return Fault{"by", "only a drag or a press moves by pixels"};
@@ -257,7 +261,7 @@ std::optional<Fault> ReadStep(const Json& j, Step& step) {
     if (auto f = ReadCondition(j["until"], step.until)) return f;
   }
   if (j.contains("timeout")) {
-    if (step.until.kind == Condition::Kind::None) return Fault{"timeout", "a timeout needs an until"};
+    if (step.until.kind == Condition::Kind::None && step.kind != StepKind::Aim) return Fault{"timeout", "a timeout needs an until"};
     if (auto f = ReadSeconds(j["timeout"], "timeout", false, step.timeout)) return f;
   }
   return std::nullopt;

@@ -23,7 +23,7 @@ namespace vexa::autoplay {
 
 /// Press and Release are a finger kept on a widget while later steps run (a second thumb): a
 /// press puts it down (and moves it `by`) and the step ends; the release lifts it.
-enum class StepKind { Key, KeyDown, KeyUp, Mouse, Click, Drag, Press, Release, Console, Wait };
+enum class StepKind { Key, KeyDown, KeyUp, Mouse, Click, Drag, Press, Release, Console, Wait, Aim };
 enum class MouseAction { Move, Click, Down, Up };
 
 /// What a step waits for after its action.
@@ -54,6 +54,9 @@ struct Step {
   engine::Vec2 move{0};
   /// Click, drag, press and release: the widget's node name.
   std::string widget;
+  /// Aim: the path of the node to turn the camera to, as a person turns it by eye with the mouse,
+  /// until the aim marker is on it (the node may come later, within the step's timeout).
+  std::string aimNode;
   /// Drag and press: pixels the pointer moves from the widget's centre.
   engine::Vec2 by{0};
   /// Console: the command line typed (the console is opened, the line typed and entered, the

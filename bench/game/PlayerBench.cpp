@@ -24,6 +24,7 @@
 #include "framework/data/GlobalData.h"
 #include "game/level/checkpoints/RegisterCheckpointComponents.h"
 #include "game/level/traps/RegisterTrapComponents.h"
+#include "game/minigames/RegisterMiniGameComponents.h"
 #include "game/player/ControlCenter.h"
 #include "game/player/ControlGravity.h"
 #include "game/level/doors/RegisterDoorComponents.h"
@@ -46,6 +47,7 @@ struct Zone {
     Lumo::RegisterDoorComponents();
     Lumo::RegisterCheckpointComponents();
     Lumo::RegisterTrapComponents();
+    Lumo::RegisterMiniGameComponents();
     engine::RegisterInputComponents();
     Lumo::ManagerGame::Clear();
     Lumo::ManagerEvent::ClearEvent();

@@ -29,6 +29,7 @@
 #include "game/level/checkpoints/RegisterCheckpointComponents.h"
 #include "game/level/traps/GroundCollapse.h"
 #include "game/level/traps/RegisterTrapComponents.h"
+#include "game/minigames/RegisterMiniGameComponents.h"
 #include "game/level/traps/TrapTNT.h"
 #include "game/level/traps/TriggerLight.h"
 #include "game/level/traps/TubeShooterManager.h"
@@ -74,6 +75,7 @@ struct Level {
 
   explicit Level(Traps traps) {
     Lumo::RegisterTrapComponents();
+    Lumo::RegisterMiniGameComponents();
     Lumo::RegisterCheckpointComponents();
     Lumo::ManagerGame::Clear();
     Lumo::ManagerEvent::ClearEvent();

@@ -108,6 +108,7 @@ void SceneManager::OnFrame(World&) {
   // Reads finish in any order; a built scene waits for the loads asked for before it.
   for (auto& load : loads) {
     if (load->state != SceneLoad::State::Reading) continue;
+    if (waitForReads) load->reading.wait();
     if (load->reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
     SceneLoad::ReadResult r = load->reading.get();
     if (!r.ok) {

@@ -79,6 +79,10 @@ class SceneManager : public System {
   void RedirectNextLoad(std::string name) { redirect = std::move(name); }
   /// Loads that are not done yet.
   size_t PendingLoads() const;
+  /// A frame waits for the reads under way to end instead of looking again next frame, so a
+  /// load takes the same frames however busy the machine is (headless runs, whose frames take
+  /// game time at any speed).
+  bool waitForReads = false;
 
   void OnFrame(World& world) override;
 

@@ -59,6 +59,13 @@ void Sequence::Apply(float cycleTime) {
   }
 }
 
+bool Sequence::OwnerAlive() const {
+  for (const Item& item : items) {
+    if (item.tween && !item.tween->OwnerAlive()) return false;
+  }
+  return true;
+}
+
 void Sequence::OnCycle(bool backwards) {
   for (Item& item : items) item.done = false;
   if (loopType == LoopType::Restart || !backwards) {

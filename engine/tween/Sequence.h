@@ -22,6 +22,8 @@ class Sequence : public Tween {
   void InsertCallback(float at, std::function<void()> callback);
 
   float CycleDuration() const override { return length; }
+  /// False once the object of any tween inside is gone: the sequence ends quietly, as they do.
+  bool OwnerAlive() const override;
   void Rewind() override;
   /// Calls `visit` for every tween inside, nested sequences included.
   void ForEachChild(const std::function<void(Tween&)>& visit) const;

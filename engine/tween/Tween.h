@@ -81,7 +81,9 @@ class ValueTween : public Tween {
   const T& EndValue() const { return end; }
 
  protected:
-  void Capture() override { start = property.get(); }
+  void Capture() override {
+    if (OwnerAlive()) start = property.get();
+  }
   void Apply(float cycleTime) override {
     if (!OwnerAlive()) return;
     const float raw = duration > 0 ? cycleTime / duration : 1.0f;

@@ -66,7 +66,11 @@ void LogicUI::EndGame() {
   engine::Component* lose = LosePanel();
   if (lose == nullptr) return;
   engine::Node& node = lose->GetNode();
-  if (!node.ActiveSelf()) node.SetActive(true);
+  if (node.ActiveSelf()) return;
+  // The panel is clicked, so the mouse no longer turns the camera.
+  engine::Input& in = engine::Input::Of(GetWorld());
+  if (in.MouseCaptured()) in.SetMouseCaptured(false);
+  node.SetActive(true);
 }
 
 void LogicUI::BtnPause_OnClick() {

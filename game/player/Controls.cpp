@@ -312,6 +312,28 @@ void EasyKeyboardController::OnFrame() {
 
 namespace Osk {
 
+namespace {
+
+/// The child `name` of a HUD widget: the hint drawn on it.
+engine::Handle<engine::Node> HintOn(engine::Component* widget, const char* name) {
+  engine::Node* hint = widget != nullptr ? widget->GetNode().Find(name) : nullptr;
+  return engine::Handle<engine::Node>(hint);
+}
+
+}  // namespace
+
+void ControlMove::OnStart() {
+  Lumo::ControlMove::OnStart();
+  if (imgDrag.Get() != nullptr) return;
+  if (Lumo::LogicControl* lc = Lumo::LogicControl::Instance(GetWorld())) imgDrag = HintOn(lc->ControllerMove.Get(), "imgDrag");
+}
+
+void ControlRotate::Init() {
+  Lumo::ControlAim::Init();
+  if (imgRotate.Get() != nullptr) return;
+  if (Lumo::LogicControl* lc = Lumo::LogicControl::Instance(GetWorld())) imgRotate = HintOn(lc->ControllerCam.Get(), "imgRotate");
+}
+
 void ControlMove::OnMove(const engine::Vec3& v) {
   if (Lumo::GlobalData::isShowPopUp) return;
   Lumo::ControlMove::OnMove(v);

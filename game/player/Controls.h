@@ -153,16 +153,20 @@ class EasyKeyboardController : public engine::Component {
 namespace Osk {
 
 /// The player's stick reader: ignores drags under a panel and hides its hint at the first drag.
+/// Unset, the hint is the stick widget's child "imgDrag", if it has one.
 class ControlMove : public Lumo::ControlMove {
  public:
   engine::Handle<engine::Node> imgDrag;
+  void OnStart() override;
   void OnMove(const engine::Vec3& v) override;
 };
 
-/// The player's camera: hides its hint at the first drag.
+/// The player's camera: hides its hint at the first drag. Unset, the hint is the camera area's
+/// child "imgRotate", if it has one.
 class ControlRotate : public Lumo::ControlAim {
  public:
   engine::Handle<engine::Node> imgRotate;
+  void Init() override;
   void OnMoveCamOff(const engine::Vec3& d) override;
   void OnMoveCam(const engine::Vec3& v) override;
 };

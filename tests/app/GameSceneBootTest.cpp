@@ -27,6 +27,7 @@
 #include "game/level/doors/RegisterDoorComponents.h"
 #include "game/level/checkpoints/RegisterCheckpointComponents.h"
 #include "game/level/traps/RegisterTrapComponents.h"
+#include "game/minigames/RegisterMiniGameComponents.h"
 #include "game/meta/RegisterMetaComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
@@ -49,6 +50,7 @@ TEST(GameSceneBootTest, BootReachesTheGameSceneWithItsAttacksAndThePlayerAtTheSp
   Lumo::RegisterDoorComponents();  // with the hands
   Lumo::RegisterCheckpointComponents();
   Lumo::RegisterTrapComponents();
+  Lumo::RegisterMiniGameComponents();
   Lumo::RegisterMetaComponents();
   Lumo::ManagerGame::Clear();
   Lumo::ManagerEvent::ClearEvent();

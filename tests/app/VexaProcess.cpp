@@ -108,13 +108,17 @@ const std::vector<ScreenMode>& ScreenModes() {
 }
 
 void RunForScreenshot(const ScreenMode& mode, const std::string& args, ProcessResult& run,
-                      testing_support::PixelProbe& image) {
+                      testing_support::PixelProbe& image, const std::string& save) {
   if (std::string(mode.name) == "window") {
     ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is needed (Debian package xvfb)";
   }
   static int serial = 0;
   const std::string dir = FreshDir(std::string("shot-") + mode.name + "-" + std::to_string(++serial));
   const std::string png = dir + "/frame.png";
+  if (!save.empty()) {
+    std::filesystem::create_directories(dir + "/data");
+    std::ofstream(dir + "/data/save.json") << save;
+  }
   run = RunVexa(mode.flags + " --size 1280x720 " + args + " --data-dir '" + dir + "/data' --screenshot '" + png + "'",
                 mode.prefix);
   ASSERT_EQ(run.exitCode, 0) << run.All();

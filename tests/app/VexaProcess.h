@@ -53,10 +53,10 @@ void PrintTo(const ScreenMode& mode, std::ostream* out);
 /// The window under Xvfb and the headless run.
 const std::vector<ScreenMode>& ScreenModes();
 
-/// Runs vexa in `mode` with `args`, its own data folder and a 1280x720 screenshot, and reads the
-/// picture; the test fails unless the run exits 0, says how it drew and writes a picture of that
-/// size. Call it inside ASSERT_NO_FATAL_FAILURE.
+/// Runs vexa in `mode` with `args`, its own data folder (holding `save` as its save file when
+/// given) and a 1280x720 screenshot, and reads the picture; the test fails unless the run exits 0,
+/// says how it drew and writes a picture of that size. Call it inside ASSERT_NO_FATAL_FAILURE.
 void RunForScreenshot(const ScreenMode& mode, const std::string& args, ProcessResult& run,
-                      testing_support::PixelProbe& image);
+                      testing_support::PixelProbe& image, const std::string& save = "");
 
 }  // namespace vexa_test

@@ -8,6 +8,8 @@
 #include "engine/ui/RegisterUiComponents.h"
 #include "game/level/checkpoints/CheckPointObject.h"
 #include "game/level/checkpoints/DevPanels.h"
+#include "game/level/checkpoints/LosePanel.h"
+#include "game/level/checkpoints/LosePanelOpener.h"
 #include "game/player/RegisterPlayerComponents.h"
 
 namespace Lumo {
@@ -35,6 +37,14 @@ void RegisterCheckpointComponents() {
         }
         return std::string();
       });
+  r.Register<LosePanel>("LosePanel")
+      .Field("btnTryAgain", &LosePanel::btnTryAgain)
+      .Field("btnSkip", &LosePanel::btnSkip)
+      .Field("listCheckpoint", &LosePanel::listCheckpoint)
+      .Required("btnTryAgain", &LosePanel::btnTryAgain)
+      .Required("btnSkip", &LosePanel::btnSkip)
+      .Check("listCheckpoint", [](const LosePanel& p) { return CheckPointsInLevelOrder(p.listCheckpoint); });
+  r.Register<LosePanelOpener>("LosePanelOpener").Field("panel", &LosePanelOpener::panel).Required("panel", &LosePanelOpener::panel);
   r.Register<ChoseMapPanel>("ChoseMapPanel")
       .Field("btnClose", &ChoseMapPanel::btnClose)
       .Field("btnConfirm", &ChoseMapPanel::btnConfirm)

@@ -4,15 +4,10 @@
 #include "engine/physics/Collider.h"
 #include "framework/core/ManagerEvent.h"
 #include "framework/data/GlobalData.h"
+#include "framework/sound/ManagerSound.h"
+#include "game/hands/ControlHand.h"
 
 namespace Lumo {
-
-namespace {
-bool OfPlayer(const engine::Collider& c) {
-  const engine::Node* parent = c.GetNode().Parent();
-  return parent != nullptr && parent->CompareTag("Player");
-}
-}  // namespace
 
 void Door::OnInteractive(ControlHand& c) {
   HandInteractive::OnInteractive(c);
@@ -25,10 +20,21 @@ void Door::OpenDoor() {
 }
 
 void Door::DoneOpenDoor() {
+  opening = false;
   isOpen = true;
   if (engine::Node* icon = nIconHand.Get()) icon->SetActive(false);
   if (engine::Collider* col = colDoor.Get()) col->SetEnabled(false);
   DoneInteractive();
+}
+
+void Door::PlayElecDoorOpen() {
+  ManagerSound* s = ManagerSound::Instance.Get();
+  if (s != nullptr && !s->aElecDoorOpen.empty()) ManagerSound::PlaySound(s->aElecDoorOpen);
+}
+
+bool Door::HandCharged() const {
+  const ControlHand* c = controlHand.Get();
+  return c != nullptr && c->IsCharged();
 }
 
 void Door::OnPlayerEnter() {
@@ -41,15 +47,11 @@ void Door::OnPlayerLeave() {
 }
 
 void Door::OnTriggerBegin(engine::Collider& other) {
-  if (!OfPlayer(other)) return;
-  const bool first = playerInside.empty();
-  playerInside.insert(other.Id());
-  if (first && !isOpen) OnPlayerEnter();
+  if (playerInside.Enter(other) && !isOpen) OnPlayerEnter();
 }
 
 void Door::OnTriggerEnd(engine::Collider& other) {
-  if (!OfPlayer(other) || playerInside.erase(other.Id()) == 0) return;
-  if (playerInside.empty() && !isOpen) OnPlayerLeave();
+  if (playerInside.Exit(other) && !isOpen) OnPlayerLeave();
 }
 
 }  // namespace Lumo

@@ -3,10 +3,9 @@
 // the player is near a closed door.
 #pragma once
 
-#include <set>
-
 #include "engine/core/Object.h"
 #include "game/hands/HandInteractive.h"
+#include "game/player/PlayerVolume.h"
 
 namespace engine {
 class Collider;
@@ -36,12 +35,23 @@ class Door : public HandInteractive {
   virtual void OnPlayerEnter();
   virtual void OnPlayerLeave();
 
+  /// A hand arriving while the door opens or stands open goes home and changes nothing; the
+  /// hand that began the opening is the one sent home when it is done.
+  bool IsBusy() const override { return opening || isOpen; }
+
   void OnTriggerBegin(engine::Collider& other) override;
   void OnTriggerEnd(engine::Collider& other) override;
 
+ protected:
+  /// True from the start of an opening that takes time until DoneOpenDoor.
+  bool opening = false;
+  /// True while the hand that arrived last carries a charge.
+  bool HandCharged() const;
+  /// The sound of a powered door opening.
+  static void PlayElecDoorOpen();
+
  private:
-  /// The player's colliders inside the trigger (a player has more than one).
-  std::set<uint64_t> playerInside;
+  PlayerVolume playerInside;
 };
 
 }  // namespace Lumo

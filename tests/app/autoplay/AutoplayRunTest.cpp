@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "tests/app/VexaProcess.h"
 #include "tests/support/TempFolder.h"
@@ -32,12 +36,29 @@ float CheckPointZ(int id) {
   return kZ[id];
 }
 
-/// A data folder whose save holds checkpoint `id`, stored where it stands.
-void StoreCheckPoint(const testing_support::TempFolder& data, int id) {
-  testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
-      "CHECK_POINT": {"record": {"ID": )" + std::to_string(id) + R"(, "Position": {"x": 0, "y": 1, "z": )" +
-                                                             std::to_string(CheckPointZ(id)) +
-                                                             R"(}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
+/// A data folder whose save holds checkpoint `id`, stored where it stands (checkpoint 7 stands at
+/// the foot of the wheelchair's slope), with `hands` hands unlocked; by default the hands a player
+/// who got there has: the left one from checkpoint 1 on, both from checkpoint 4 on.
+void StoreCheckPoint(const testing_support::TempFolder& data, int id, int hands = -1) {
+  if (hands < 0) hands = id >= 4 ? 2 : id >= 1 ? 1 : 0;
+  const float x = id == 7 ? 2.25f : 0.0f;
+  const float y = id == 7 ? -3.0f : 1.0f;
+  const float z = id == 7 ? 332.0f : CheckPointZ(id);
+  testing_support::TempFolder::Write(data / "save.json", fmt::format(R"({{"format": "vexa-save", "version": 1, "values": {{
+      "CHECK_POINT": {{"record": {{"ID": {}, "Position": {{"x": {}, "y": {}, "z": {}}}, "Direction": {{"x": 0, "y": 0, "z": 0}}}}}},
+      "STATUS_HAND": {{"int": {}}}}}}})",
+                                                                     id, x, y, z, hands));
+}
+
+/// The stored checkpoint's ID in a data folder's save, or -1.
+int StoredCheckPointId(const testing_support::TempFolder& data) {
+  std::ifstream in(data / "save.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t record = text.find("\"CHECK_POINT\"");
+  const size_t id = record == std::string::npos ? record : text.find("\"ID\"", record);
+  if (id == std::string::npos) return -1;
+  const size_t digits = text.find_first_of("-0123456789", text.find(':', id));
+  return digits == std::string::npos ? -1 : std::stoi(text.substr(digits));
 }
 
 TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
@@ -68,10 +89,6 @@ TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
        {"autoplay: fly failed: unknown widget 'BtnFly'"}, {" ok at ", "route done"}},
       {"the run ends first", "--scene SceneSandbox --autoplay " + Route("sandbox-walk.json") + " --seconds 0.5", 1,
        {"autoplay: walk forward failed: the run ended before the route did"}, {"route done"}},
-      {"zone routes one after another from a fresh start", "--autoplay --seconds 300", 0,
-       {"autoplay: standing at the end of the zone ok at", "checkpoint 1 reached", "checkpoint 2 reached",
-        "checkpoint 3 reached", "autoplay: route done"},
-       {"failed"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// The buff offers and the revive through the local ad stand-in: its advertisement lasts 5 s of
-// play, the jetpack 15 s of game time after the popup has slid out.
+// The buff offers, the revive and the lose panel through the local ad stand-in: its advertisement
+// lasts 5 s of play, the jetpack 15 s of game time after the popup has slid out.
 TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
   struct Span {
     const char* from;
@@ -158,6 +175,10 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
        {{"claim", "advertisement", 5.0, 5.2}}},
       {"revive-declined.json", "VEXA_SERVICES_ADS_REWARDED=closed", "",
        {"autoplay: decline ok at", "autoplay: end of the game ok at"},
+       {}},
+      {"lose-retry.json", "VEXA_SERVICES_ADS_REWARDED=closed", "",
+       {"LogEvent Dead_checkpoint_0", "LogLevelReplay level=0", "autoplay: back at the checkpoint ok at",
+        "autoplay: alive again ok at"},
        {}},
       {"jetpack-offer.json", "", R"({"x": 5.25, "y": 1, "z": 18.8})",
        {"buff granted for an ad at Pop_Up_JetPack", "autoplay: landed after the flight ok at"},
@@ -186,6 +207,8 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
 
 struct ZoneCase {
   int zone;
+  /// Hands unlocked by then (-1: those a player who got there has).
+  int hands;
   /// What the run must print besides its checkpoint, and what it must not.
   std::vector<std::string> says;
   std::vector<std::string> never;
@@ -198,7 +221,7 @@ class ZoneRouteTest : public testing::TestWithParam<ZoneCase> {};
 TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
   const ZoneCase& c = GetParam();
   testing_support::TempFolder data;
-  StoreCheckPoint(data, c.zone);
+  StoreCheckPoint(data, c.zone, c.hands);
   const ProcessResult r =
       RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + ZoneRoute(c.zone) + " --seconds 90");
   ASSERT_EQ(r.exitCode, 0) << r.All();
@@ -210,33 +233,82 @@ TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
-                         testing::Values(ZoneCase{1, {}, {}}, ZoneCase{2, {"Z2/Collapse2 gave way"}, {"went off"}},
-                                         ZoneCase{6, {}, {}}),
+                         testing::Values(ZoneCase{1, -1, {"autoplay: the scan door opens ok at", "autoplay: onto the ladder ok at"}, {}},
+                                         ZoneCase{2, -1, {"Z2/Collapse2 gave way", "autoplay: the controls come back ok at",
+                                                          "autoplay: landed beyond the swing pit ok at"},
+                                                  {"went off"}},
+                                         ZoneCase{3, -1, {"autoplay: the claw sets its crate down ok at"}, {}},
+                                         ZoneCase{5, 2, {"cat room: closed", "cat room: won"}, {"cat room: restart"}},
+                                         ZoneCase{6, 2, {"wheelchair: rolling", "wheelchair: crashed"}, {}}),
                          [](const testing::TestParamInfo<ZoneCase>& info) { return "z" + std::to_string(info.param.zone); });
+
+TEST(AutoplayRunTest, APlayerWhoLetsTwoRoundsGoStillWinsTheCatRoomAndLeaves) {
+  testing_support::TempFolder data;
+  StoreCheckPoint(data, 5, 2);
+  const ProcessResult r =
+      RunVexa("--headless --data-dir " + data.path.string() + " --autoplay " + Route("z5-late-win.json") + " --seconds 100");
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  const std::string out = r.All();
+  for (const char* say : {"cat room: round 1 lost", "cat room: round 2 lost", "cat room: round 3 won", "cat room: round 4 won",
+                          "cat room: won", "checkpoint 6 reached", "autoplay: route done"}) {
+    EXPECT_NE(out.find(say), std::string::npos) << say << "\n" << out;
+  }
+  EXPECT_EQ(out.find("cat room: restart"), std::string::npos) << out;
+}
 
 TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpoint) {
   testing_support::TempFolder data;
   StoreCheckPoint(data, 1);
-  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 90");
+  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 150");
   ASSERT_EQ(r.exitCode, 0) << r.All();
   const size_t second = r.All().find("checkpoint 2 reached");
   const size_t third = r.All().find("checkpoint 3 reached");
+  const size_t fourth = r.All().find("checkpoint 4 reached");
   ASSERT_NE(second, std::string::npos) << r.All();
   ASSERT_NE(third, std::string::npos) << r.All();
+  ASSERT_NE(fourth, std::string::npos) << r.All();
   EXPECT_LT(second, third);
-  EXPECT_NE(r.All().find("autoplay: standing at checkpoint 3 ok at"), std::string::npos) << r.All();
+  EXPECT_LT(third, fourth);
+  EXPECT_NE(r.All().find("autoplay: standing at checkpoint 4 ok at"), std::string::npos) << r.All();
   EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
+}
+
+TEST(AutoplayRunTest, AFreshStartPlaysTheZoneRoutesToCheckpointFourAndStoresIt) {
+  testing_support::TempFolder data;
+  const ProcessResult r = RunVexa("--headless --autoplay --seconds 300 --data-dir " + data.path.string());
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  size_t last = 0;
+  for (int id = 1; id <= 4; ++id) {
+    const size_t at = r.All().find("checkpoint " + std::to_string(id) + " reached");
+    ASSERT_NE(at, std::string::npos) << id << "\n" << r.All();
+    EXPECT_GT(at, last) << "checkpoint " << id << " in order";
+    last = at;
+  }
+  EXPECT_NE(r.All().find("autoplay: standing at the end of the zone ok at"), std::string::npos) << r.All();
+  EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
+  EXPECT_EQ(r.All().find("failed"), std::string::npos) << r.All();
+  EXPECT_GE(StoredCheckPointId(data), 4);
 }
 
 TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {
   testing_support::TempFolder data;
-  // A player who has reached checkpoint 5, further than any zone route written so far.
+  // A player who has reached the last checkpoint: no zone starts there.
   testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
-      "CHECK_POINT": {"record": {"ID": 5, "Position": {"x": 0, "y": 1, "z": -4}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
+      "CHECK_POINT": {"record": {"ID": 9, "Position": {"x": 0, "y": 1, "z": 466}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
   const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 30");
   EXPECT_EQ(r.exitCode, 1) << r.All();
-  EXPECT_NE(r.All().find("autoplay: route failed: no zone route for the stored checkpoint 5"), std::string::npos)
+  EXPECT_NE(r.All().find("autoplay: route failed: no zone route for the stored checkpoint 9"), std::string::npos)
       << r.All();
+}
+
+TEST(AutoplayRunTest, AnAimAtANodeThatNeverComesFailsAfterItsTimeout) {
+  testing_support::TempFolder dir;
+  const auto file = dir / "aim.json";
+  testing_support::TempFolder::Write(file, R"({"steps": [{"name": "look", "aim": "Z6/Nowhere", "timeout": 1}]})");
+  const ProcessResult r =
+      RunVexa("--headless --data-dir " + (dir / "data").string() + " --autoplay " + file.string() + " --seconds 20");
+  EXPECT_EQ(r.exitCode, 1) << r.All();
+  EXPECT_NE(r.All().find("autoplay: look failed: could not aim at 'Z6/Nowhere' within 1 s"), std::string::npos) << r.All();
 }
 
 TEST(AutoplayRunTest, BadRouteFileExitsTwoNamingFileStepAndField) {

@@ -201,6 +201,24 @@ TEST(AutoplayRunnerTest, ModeConditionReadsTheProbe) {
   EXPECT_GT(frame, 30);
 }
 
+TEST(AutoplayRunnerTest, AConditionOnThePlayerWaitsWhileTheSceneChanges) {
+  sandbox_test::Sandbox box(false);
+  int frame = 0;
+  // The intermediate scene from frame 10 to 60, as a retry goes through it; then the sandbox again.
+  const auto change = [&] {
+    ++frame;
+    std::string error;
+    if (frame == 10) box.world->ReplaceActiveScene(box.world->NewScene("SceneLoadScene"));
+    if (frame == 60) box.world->ReplaceActiveScene(engine::LoadSceneFile(*box.world, engine::ResolveScenePath("SceneSandbox"), error));
+  };
+  const Played p = Play(box, R"({"steps": [{"name": "retry", "wait": 0.5},
+      {"name": "back", "wait": 0, "until": {"inBox": {"min": [-1, 0, -1], "max": [1, 2, 1]}}, "timeout": 3}]})",
+                        {}, 600, change);
+  EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
+  EXPECT_TRUE(p.Has("autoplay: back ok at")) << p.All();
+  EXPECT_GE(frame, 60) << "done only once the sandbox was back";
+}
+
 TEST(AutoplayRunnerTest, FailuresNameTheStepAndWhatWentWrong) {
   struct Case {
     const char* name;

@@ -80,6 +80,17 @@ TEST(RouteReaderTest, ReadsANodesBoxWithThePathOfTheNode) {
   EXPECT_EQ(c.max, engine::Vec3(-2, 3, 65));
 }
 
+TEST(RouteReaderTest, ReadsAnAimAtANodeWithTheTimeItMayTake) {
+  const RouteResult r = ReadRoute(R"({"steps": [{"name": "find it", "aim": "Z5/CatHoles/CatMonster", "timeout": 16},
+      {"name": "again", "aim": "Z6/Chair"}]})",
+                                  "aim.json");
+  ASSERT_TRUE(r.route) << r.error;
+  EXPECT_EQ(r.route->steps[0].kind, vexa::autoplay::StepKind::Aim);
+  EXPECT_EQ(r.route->steps[0].aimNode, "Z5/CatHoles/CatMonster");
+  EXPECT_EQ(r.route->steps[0].timeout, 16);
+  EXPECT_EQ(r.route->steps[1].timeout, 10) << "the default";
+}
+
 TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
   struct Case {
     const char* name;
@@ -129,6 +140,9 @@ TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
        {"field 'timeout'", "above 0"}},
       {"timeout without until", R"({"steps": [{"name": "t", "wait": 0, "timeout": 3}]})", {"field 'timeout'"}},
       {"wait not a number", R"({"steps": [{"name": "w", "wait": "long"}]})", {"field 'wait'"}},
+      {"aim at no node", R"({"steps": [{"name": "a", "aim": ""}]})", {"step 1 'a'", "field 'aim'", "a node's path"}},
+      {"aim at a number", R"({"steps": [{"name": "a", "aim": 3}]})", {"field 'aim'"}},
+      {"aim for no time", R"({"steps": [{"name": "a", "aim": "Z6/Chair", "timeout": 0}]})", {"field 'timeout'", "above 0"}},
       {"drag without by", R"({"steps": [{"name": "d", "drag": "ControllerMove"}]})", {"field 'by'"}},
       {"by on a key", R"({"steps": [{"name": "d", "key": "W", "by": [1, 1]}]})", {"field 'by'"}},
       {"empty widget", R"({"steps": [{"name": "c", "click": ""}]})", {"field 'click'"}},

@@ -160,6 +160,16 @@ TEST_F(SceneManagerTest, AsyncLoadWaitsAtNinetyPercentUntilActivationIsAllowed) 
   EXPECT_EQ(Scenes().PendingLoads(), 0u);
 }
 
+TEST_F(SceneManagerTest, WaitingForReadsMakesAnAsyncLoadTakeOneFrame) {
+  ASSERT_TRUE(Scenes().LoadScene("Splash"));
+  Scenes().waitForReads = true;
+  auto load = Scenes().LoadSceneAsync("Game");
+  world.Step();
+  EXPECT_TRUE(load->IsDone());
+  EXPECT_FALSE(load->Failed());
+  EXPECT_EQ(world->ActiveScene().Name(), "Game");
+}
+
 TEST_F(SceneManagerTest, AsyncLoadsBecomeActiveInTheOrderAskedFor) {
   std::vector<std::string> order;
   Scenes().AddLoadedHook([&](engine::Scene& s) { order.push_back(s.Name()); });

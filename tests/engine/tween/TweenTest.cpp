@@ -287,6 +287,20 @@ TEST_F(TweenTest, DestroyedNodeEndsItsTweensQuietly) {
   EXPECT_EQ(Tweens().ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, DestroyedNodeEndsASequenceOfItsTweensQuietly) {
+  engine::Node* box = NewNode();
+  int completions = 0;
+  TweenHandle s = Tweens().NewSequence();
+  s.Append(tween::Scale(*box, {2, 2, 2}, 0.5f));
+  s.Append(tween::Scale(*box, {1, 1, 1}, 0.5f));
+  s.OnComplete([&] { ++completions; });
+  world.Step(1, kDt);
+  box->Destroy();
+  world.Step(60, kDt);
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(Tweens().ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, CompletionCallbackCanStartTheNextTween) {
   engine::Node* box = NewNode();
   tween::Move(*box, {2, 0, 0}, 0.25f).OnComplete([box] { tween::Move(*box, {2, 2, 0}, 0.25f); });

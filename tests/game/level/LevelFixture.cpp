@@ -10,6 +10,7 @@
 #include "framework/data/GlobalData.h"
 #include "framework/scene/ManagerScene.h"
 #include "game/level/checkpoints/CheckPointObject.h"
+#include "norvo/analytics/NAdLog.h"
 #include "norvo/analytics/NLevelLog.h"
 
 namespace testing_support {
@@ -23,6 +24,8 @@ void ReportSpy::Enqueue(std::shared_ptr<norvo::IDataLog> log) {
   if (auto level = std::dynamic_pointer_cast<norvo::NLevelLog>(log)) {
     Add(fmt::format("level {} {} {} {} s", level->currentLevel, level->difficulty, norvo::LevelStatusName(level->status),
                     level->duration));
+  } else if (auto ad = std::dynamic_pointer_cast<norvo::NAdLog>(log)) {
+    Add(fmt::format("ad {} {} level={}", norvo::AdTypeName(ad->type), ad->adWhere, ad->currentLevel.value_or(-1)));
   }
 }
 
@@ -109,5 +112,13 @@ bool LevelFixture::RunUntil(double seconds, const std::function<bool()>& done) {
 }
 
 engine::Node* LevelFixture::Node(const std::string& path) { return NodeNamed(path); }
+
+void LevelFixture::Click(const std::string& widget) {
+  const engine::Vec2 at = CentreOf(widget);
+  PointerDown(at);
+  Frame();
+  PointerUp(at);
+  Frame();
+}
 
 }  // namespace testing_support

@@ -1,6 +1,6 @@
 // The shipped player and HUD with the level's components registered, a spy that writes down the
-// bus events, the SDK's level logs and the tracker's calls in the order they come, and helpers to
-// hold keys and to watch when things happen.
+// bus events, the SDK's level and ad logs and the tracker's calls in the order they come, and helpers to
+// hold keys, click widgets and watch when things happen.
 #pragma once
 
 #include <functional>
@@ -17,7 +17,7 @@
 namespace testing_support {
 
 /// One ordered list of what the game reported: "bus EVENT_CHECK_POINT", "level 4 Start 65 s",
-/// "tracking LogLevelStart level=5".
+/// "ad Reward Blind_Box_Panel level=4", "tracking LogLevelStart level=5".
 class ReportSpy : public norvo::NLogOutlet, public engine::log::Listener {
  public:
   void Enqueue(std::shared_ptr<norvo::IDataLog> log) override;
@@ -30,9 +30,9 @@ class ReportSpy : public norvo::NLogOutlet, public engine::log::Listener {
   std::vector<std::string> Calls() const;
   size_t Count(const std::string& call) const;
   void Clear();
+  void Add(std::string call);
 
  private:
-  void Add(std::string call);
   mutable std::mutex callsLock;  // guards calls
   std::vector<std::string> calls;
 };
@@ -54,6 +54,8 @@ class LevelFixture : public PlayerFixture {
   double Now() { return world->Time().time; }
   engine::Vec3 Pos() const { return player->Position(); }
   engine::Node* Node(const std::string& path);
+  /// A press and a lift at the centre of a widget, as a finger does.
+  void Click(const std::string& widget);
 
   std::shared_ptr<ReportSpy> spy = std::make_shared<ReportSpy>();
   /// The save store's folder: the cheat panel writes the checkpoint there directly.

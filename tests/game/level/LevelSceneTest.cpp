@@ -14,6 +14,7 @@
 #include "framework/scene/ManagerScene.h"
 #include "game/level/checkpoints/CheckPointObject.h"
 #include "game/level/checkpoints/DevPanels.h"
+#include "game/level/checkpoints/LosePanel.h"
 #include "game/level/traps/GroundCollapse.h"
 #include "game/level/traps/TrapTNT.h"
 #include "game/player/Player.h"
@@ -26,8 +27,24 @@ using engine::Vec3;
 using Lumo::ControlType;
 using Lumo::GlobalData;
 
-/// Where the checkpoints stand, by id.
-constexpr float kCheckPointZ[] = {0, 42, 92, 142, 192, 252, 302, 362, 422, 466};
+/// Where the checkpoints stand, by id: on the level's floor, but for checkpoint 7 at the foot of
+/// the wheelchair's slope, behind its barrier.
+constexpr float kCheckPointZ[] = {0, 42, 92, 142, 192, 252, 302, 332, 422, 466};
+Vec3 CheckPointAt(int id) { return id == 7 ? Vec3(2.25f, -3, kCheckPointZ[7]) : Vec3(0, 1, kCheckPointZ[id]); }
+
+/// Ground deliberately off the level's floor height, left out of the floor check: the cat room's
+/// way out (down to its lowest floor and up a ramp) and the wheelchair's run, its foot and the way
+/// up from it. The mini-game tests and the zone routes cross them.
+struct Area {
+  float minX, maxX, minZ, maxZ;
+};
+constexpr Area kLowerGround[] = {{3.0f, 7.0f, 274.0f, 283.7f}, {-2.5f, 7.5f, 330.0f, 360.0f}};
+bool InLowerGround(float x, float z) {
+  for (const Area& a : kLowerGround) {
+    if (x >= a.minX && x <= a.maxX && z >= a.minZ && z <= a.maxZ) return true;
+  }
+  return false;
+}
 
 class LevelSceneTest : public testing_support::LevelFixture {
  protected:
@@ -37,18 +54,10 @@ class LevelSceneTest : public testing_support::LevelFixture {
     GlobalData::Reset();
     // Every skin owned: no blind box opens over the level when the player is put in a checkpoint.
     for (int skin = 0; skin < 16; ++skin) GlobalData::AddSkin(skin);
-    if (id > 0) GlobalData::SetCheckPoint({id, at.value_or(Vec3(0, 1, kCheckPointZ[id])), {0, 0, 0}});
+    if (id > 0) GlobalData::SetCheckPoint({id, at.value_or(CheckPointAt(id)), {0, 0, 0}});
     LoadGameSceneAtStoredCheckPoint();
   }
   bool Dead() const { return center->GetControlType() == ControlType::DEAD; }
-  /// A press and a lift at the centre of a widget, as a finger does.
-  void Click(const std::string& widget) {
-    const engine::Vec2 at = CentreOf(widget);
-    PointerDown(at);
-    Frame();
-    PointerUp(at);
-    Frame();
-  }
   void Type(const std::string& text) {
     In().Inject(engine::InputEvent::Text(text));
     Frame();
@@ -69,12 +78,13 @@ TEST_F(LevelSceneTest, TheNineCheckpointsStandInOrderOnThePlayersTriggerLayer) {
     ASSERT_NE(cp, nullptr);
     EXPECT_EQ(cp->checkPointData.ID, id);
     EXPECT_EQ(n->Layer(), trigger);
-    EXPECT_EQ(n->Position(), Vec3(0, 1, kCheckPointZ[id]));
+    EXPECT_EQ(n->Position(), CheckPointAt(id));
     EXPECT_GT(n->Position().z, last);
     last = n->Position().z;
   }
   EXPECT_TRUE(Node("Z4/CP4")->GetComponent<Lumo::CheckPointObject>()->isShowRateUs);
   EXPECT_EQ(Chooser()->listCheckPoint.size(), 9u);
+  EXPECT_EQ(Node("LosePanel")->GetComponent<Lumo::LosePanel>()->listCheckpoint.size(), 9u);
 }
 
 TEST_F(LevelSceneTest, EveryStepFromTheFirstCheckpointOnIsFloorOrFallsIntoAKillVolume) {
@@ -89,6 +99,7 @@ TEST_F(LevelSceneTest, EveryStepFromTheFirstCheckpointOnIsFloorOrFallsIntoAKillV
       const std::vector<engine::RaycastHit> hits = physics.RaycastAll({x, 1.05f, z}, {0, -1, 0}, 30, all);
       const auto floor = std::find_if(hits.begin(), hits.end(), [](const engine::RaycastHit& h) { return !h.GetCollider()->isTrigger; });
       if (floor != hits.end() && std::abs(floor->point.y - 1.0f) < 1e-3f) continue;
+      if (InLowerGround(x, z)) continue;
       // A hole: the first thing below must be a kill volume, close under the floor.
       ++holes;
       const auto kill = std::find_if(hits.begin(), hits.end(), [](const engine::RaycastHit& h) {
@@ -169,7 +180,7 @@ TEST_F(LevelSceneTest, TheLevelChooserTakesTheLevelTyped) {
     Click("btnConfirm");
     Frames(2);
     if (c.to > 0) {
-      EXPECT_NEAR(glm::length(Pos() - Vec3(0, 1, kCheckPointZ[c.to])), 0.0f, 0.1f);
+      EXPECT_NEAR(glm::length(Pos() - CheckPointAt(c.to)), 0.0f, 0.1f);
       EXPECT_FALSE(Node("DevPanels/ChoseMapPanel/nPanel")->ActiveSelf());
       EXPECT_FALSE(GlobalData::isShowPopUp);
     } else {

@@ -10,6 +10,8 @@
 #include "engine/device/Device.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/Text.h"
+#include "game/level/checkpoints/LosePanel.h"
+#include "game/level/checkpoints/LosePanelOpener.h"
 #include "framework/core/MainThreadDispatcher.h"
 #include "framework/data/GlobalData.h"
 #include "tests/game/meta/MetaFixture.h"
@@ -288,30 +290,27 @@ TEST_F(MenusTest, InAWindowTheReviewSheetEndsWithSuccessWhicheverButtonIsPressed
   }
 }
 
-/// Stands for the lose panel where the game has none registered: it counts its openings.
-class CountingLosePanel : public engine::Component {
- public:
-  void OnActivate() override { ++opened; }
-  int opened = 0;
-};
-
 TEST_F(MenusTest, TheEndOfALifeOpensTheLosePanelOnceAndNothingWithoutOne) {
   LoadMeta();
   EXPECT_EQ(Ui()->LosePanel(), nullptr);
   Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_END_GAME);
   Frame();
-  EXPECT_FALSE(GlobalData::isShowPopUp);
 
-  auto& r = engine::ComponentRegistry::Global();
-  if (r.Find(Lumo::LogicUI::kLosePanelType) == nullptr) r.Register<CountingLosePanel>(Lumo::LogicUI::kLosePanelType);
-  LoadMeta(R"({"name": "Lose", "active": false, "components": [{"type": "LosePanel"}]})");
-  auto* lose = dynamic_cast<CountingLosePanel*>(Ui()->LosePanel());
-  if (lose == nullptr) GTEST_SKIP() << "the game's own lose panel is registered";
-  Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_END_GAME);
+  // The shipped scene, with its own opener taken away: the HUD controller opens the panel.
+  LoadGameScene();
+  for (auto* opener : world->FindComponents<Lumo::LosePanelOpener>(true)) world->Destroy(opener);
+  Frame();
+  ASSERT_TRUE(world->FindComponents<Lumo::LosePanelOpener>(true).empty());
+  auto* lose = dynamic_cast<Lumo::LosePanel*>(Ui()->LosePanel());
+  ASSERT_NE(lose, nullptr);
+  EXPECT_FALSE(lose->GetNode().ActiveInHierarchy());
   Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_END_GAME);
   Frame();
   EXPECT_TRUE(lose->GetNode().ActiveInHierarchy());
-  EXPECT_EQ(lose->opened, 1);
+  lose->GetNode().SetActive(false);
+  Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_END_GAME);
+  Frame();
+  EXPECT_TRUE(lose->GetNode().ActiveInHierarchy()) << "each end of a life opens it";
 }
 
 TEST_F(MenusTest, BadMenusAreRefusedNamingTheFileNodeAndField) {

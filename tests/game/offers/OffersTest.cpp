@@ -243,26 +243,39 @@ TEST_F(OffersTest, AJetpackGrantSlidesInTheShieldNoticeWhoseButtonPutsItAway) {
   EXPECT_EQ(panel->GetNode().LocalScale(), engine::Vec3(1));
 }
 
-TEST_F(OffersTest, TheHintHandPointsAtTheScanButtonAndSkipsADoorButtonThatIsNotThere) {
+TEST_F(OffersTest, TheHintHandPointsAtTheDoorButtonAndTheScanButton) {
   Lumo::GlobalData::SetStatusHand(1);  // the left hand's button, the scan anchor, is shown
   LoadOffers();
   auto* item = NodeNamed("Hud/FirstUseItem")->GetComponent<Lumo::FirstUseItem>();
   ASSERT_NE(item, nullptr);
   engine::Node& hand = item->tutHand->GetNode();
   EXPECT_FALSE(hand.ActiveSelf());
-  testing_support::LogCapture log(engine::log::Level::Warn);
+  const auto pointsAt = [&](const char* widget) {
+    Frame();
+    EXPECT_TRUE(hand.ActiveSelf()) << widget;
+    const engine::Vec2 at = CentreOf("tutHand");
+    const engine::Vec2 anchor = CentreOf(widget);
+    EXPECT_NEAR(at.x, anchor.x, 0.5f) << widget;
+    EXPECT_NEAR(at.y, anchor.y, 0.5f) << widget;
+  };
+  NodeNamed("Hud/btnOpenDoor")->SetActive(true);  // as beside a door
   Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_FIRST_OPEN_DOOR);
-  EXPECT_FALSE(hand.ActiveSelf());
-  EXPECT_EQ(log.Count("door hint"), 1u);
+  pointsAt("btnOpenDoor");
   Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_FIRST_SCAN);
-  Frame();
-  EXPECT_TRUE(hand.ActiveSelf());
-  const engine::Vec2 at = CentreOf("tutHand");
-  const engine::Vec2 scan = CentreOf("BtnHandL");
-  EXPECT_NEAR(at.x, scan.x, 0.5f);
-  EXPECT_NEAR(at.y, scan.y, 0.5f);
+  pointsAt("BtnHandL");
   Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_DONE_TUTORIAL);
   EXPECT_FALSE(hand.ActiveSelf());
+}
+
+TEST_F(OffersTest, TheDoorHintIsSkippedWithoutADoorButton) {
+  LoadOffers();
+  auto* item = NodeNamed("Hud/FirstUseItem")->GetComponent<Lumo::FirstUseItem>();
+  ASSERT_NE(item, nullptr);
+  item->btnOpenDoor = {};
+  testing_support::LogCapture log(engine::log::Level::Warn);
+  Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_FIRST_OPEN_DOOR);
+  EXPECT_FALSE(item->tutHand->GetNode().ActiveSelf());
+  EXPECT_EQ(log.Count("door hint"), 1u);
 }
 
 }  // namespace

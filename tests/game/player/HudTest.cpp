@@ -103,3 +103,38 @@ TEST_F(HudTest, TheHandHintShowsItsHandsPictureAndItsPagesTurnWithTheArrows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stick's and the camera area's hints stay until the player first drags that area, and each
+// drag hides only its own.
+TEST_F(HudTest, EachDragHintGoesAtTheFirstDragOfItsOwnArea) {
+  LoadGameScene();
+  engine::Node* drag = world->FindNode("Hud")->Find("ControllerMove/imgDrag");
+  engine::Node* rotate = world->FindNode("Hud")->Find("ControllerCam/imgRotate");
+  ASSERT_NE(drag, nullptr);
+  ASSERT_NE(rotate, nullptr);
+  EXPECT_TRUE(drag->ActiveInHierarchy());
+  EXPECT_TRUE(rotate->ActiveInHierarchy());
+
+  const engine::Vec2 cam(1500, 600);
+  PointerDown(cam);
+  Frame();
+  PointerMove(cam + engine::Vec2(80, 0));
+  Frame();
+  PointerUp(cam + engine::Vec2(80, 0));
+  Frame();
+  EXPECT_TRUE(drag->ActiveInHierarchy()) << "a camera drag leaves the stick's hint";
+  EXPECT_FALSE(rotate->ActiveInHierarchy());
+
+  const engine::Vec2 stick = CentreOf("ControllerMove");
+  PointerDown(stick);
+  Frame();
+  PointerMove(stick + engine::Vec2(0, 60));
+  Frame();
+  PointerUp(stick + engine::Vec2(0, 60));
+  Frame();
+  EXPECT_FALSE(drag->ActiveInHierarchy());
+}
+
+}  // namespace

@@ -530,7 +530,7 @@ TEST_F(PlayerControlTest, TheButtonsShowTheirKeysOnlyWithAKeyboardAndTheKeysWork
   for (engine::Text* t : world->FindComponents<engine::Text>(true)) {
     if (t->GetNode().Name() == "txtKey") labels.push_back(t);
   }
-  ASSERT_EQ(labels.size(), 7u) << "the stick and six buttons";
+  ASSERT_EQ(labels.size(), 8u) << "the stick and seven buttons";
   const auto shown = [&] {
     int n = 0;
     for (engine::Text* t : labels) n += t->IsActiveAndEnabled() ? 1 : 0;
@@ -539,7 +539,7 @@ TEST_F(PlayerControlTest, TheButtonsShowTheirKeysOnlyWithAKeyboardAndTheKeysWork
   EXPECT_EQ(shown(), 0) << "headless: no keyboard";
   In().SetHasKeyboard(true);
   Frame();
-  EXPECT_EQ(shown(), 6) << "all but the fly-down button's, which shows in flight only";
+  EXPECT_EQ(shown(), 6) << "all but the fly-down button's and the door button's, which show in flight and beside a door only";
   controls->BtnOption1->GetNode().SetActive(true);
   EXPECT_EQ(shown(), 7) << "a button shown later shows its key at once";
   In().SetHasKeyboard(false);

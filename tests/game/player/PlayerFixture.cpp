@@ -17,6 +17,7 @@
 #include "game/level/doors/RegisterDoorComponents.h"
 #include "game/level/checkpoints/RegisterCheckpointComponents.h"
 #include "game/level/traps/RegisterTrapComponents.h"
+#include "game/minigames/RegisterMiniGameComponents.h"
 #include "game/meta/RegisterMetaComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "tests/support/StepUntil.h"
@@ -32,6 +33,7 @@ void PlayerFixture::SetUp() {
   // The shipped game scene holds the level's checkpoints and traps too.
   Lumo::RegisterCheckpointComponents();
   Lumo::RegisterTrapComponents();
+  Lumo::RegisterMiniGameComponents();  // the cat room and the wheelchair
   Lumo::RegisterMetaComponents();
   // The shipped tables: the player is unit 1.
   Lumo::DataUnit::Unload();
