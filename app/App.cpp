@@ -11,6 +11,8 @@
 #include "app/QuitSignals.h"
 #include "app/RegisterAppComponents.h"
 #include "app/autoplay/AutoplayRunner.h"
+#include "game/meta/OpenPanel.h"
+#include "services/ads/LocalAdNetwork.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -231,6 +233,12 @@ int RunApp(const AppOptions& options) {
   if (options.autoplay) {
     autoplay::AutoplayProbes probes;
     probes.mode = [&world] { return std::string(Lumo::ControlCenter::PlayerModeName(world)); };
+    probes.menuUp = [&world] { return Lumo::MenuHoldsScreen(world); };
+    probes.adUp = [&world] {
+      const auto* ads = world.FindSystem<services::LocalAdNetwork>();
+      return ads != nullptr && ads->PanelShowing();
+    };
+    probes.menuAnswer = [&world] { return Lumo::MenuAnswer(world); };
     autoplayer = &world.GetSystem<autoplay::AutoplayRunner>();
     autoplayer->Play(std::move(routes), std::move(probes));
   }
@@ -251,7 +259,9 @@ int RunApp(const AppOptions& options) {
       presentation.Screenshot(options.screenshot, kScreenshotFrame, true);
     }
   }
+  bool panelOpened = options.openPanel.empty();
   run.beforeFrame = [&](engine::World& w, const engine::FrameInfo& frame) {
+    if (!panelOpened) panelOpened = Lumo::OpenPanel(w, options.openPanel);
     if (QuitSignalReceived() && !w.QuitRequested()) {
       engine::log::Info("app", "quitting on a signal");
       w.RequestQuit();

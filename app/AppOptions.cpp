@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/meta/OpenPanel.h"
+
 namespace vexa {
 namespace {
 
@@ -37,6 +39,7 @@ std::string UsageText() {
          "  --data-dir DIR     keep the player's data in DIR (default: the XDG data folder)\n"
          "  --screenshot FILE  write a PNG of frame 30 (or the last frame of --frames or --seconds) to FILE\n"
          "  --autoplay [FILE]  play a route file, or the zone routes from the stored checkpoint on\n"
+         "  --open-panel NAME  open a menu once the game is up: pause, wardrobe, blindbox or rate\n"
          "  --size WxH         window size, or the offscreen image's size when headless (default 1280x720)\n";
 }
 
@@ -86,6 +89,9 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       // The file is optional: a following word that is not an option is it.
       out.autoplay = true;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) out.autoplayFile = args[++i];
+    } else if (a == "--open-panel") {
+      if (!value(v) || !Lumo::IsPanelName(v)) return "--open-panel needs one of " + Lumo::PanelNames();
+      out.openPanel = v;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return "--data-dir needs a folder";
       out.dataDir = v;

@@ -27,6 +27,8 @@ struct AppOptions {
   /// Plays a route (`autoplayFile`), or the zone routes from the stored checkpoint on when empty.
   bool autoplay = false;
   std::string autoplayFile;
+  /// A menu opened as soon as the game's menus are up ("pause", "wardrobe", "blindbox", "rate").
+  std::string openPanel;
 };
 
 /// Parses the arguments after the program name; returns "" or what was wrong.

@@ -25,6 +25,7 @@
 #include "game/level/doors/RegisterDoorComponents.h"
 #include "game/level/traps/RegisterTrapComponents.h"
 #include "game/minigames/RegisterMiniGameComponents.h"
+#include "game/meta/RegisterMetaComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
@@ -58,6 +59,7 @@ void RegisterAppComponents() {
   Lumo::RegisterCheckpointComponents();
   Lumo::RegisterTrapComponents();
   Lumo::RegisterMiniGameComponents();
+  Lumo::RegisterMetaComponents();
   RegisterSandboxComponents();
 }
 

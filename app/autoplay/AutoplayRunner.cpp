@@ -84,6 +84,11 @@ std::set<std::string> PopupWidgetNames() {
 
 }  // namespace
 
+/// The finger that answers menus, apart from the route's own.
+constexpr int kMenuFinger = 1;
+/// Real seconds between two answers to menus.
+constexpr double kMenuPressGap = 0.5;
+
 /// How often each command was raised since the route began; the bus's listeners hold it weakly.
 struct AutoplayRunner::EventCounts {
   std::map<int, uint64_t> raised;
@@ -245,11 +250,50 @@ void AutoplayRunner::OnInput(engine::World&) {
     state = State::Playing;
   }
   if (state != State::Playing) return;
+  if (AnswerMenu()) return;
   // A step that ends at once (a met condition) lets the next one start this frame, unless input
   // went into the queue: a press and a release of one pointer in one frame would merge.
   injected = false;
   while (state == State::Playing && Advance() && !injected) {
   }
+}
+
+bool AutoplayRunner::AnswerMenu() {
+  Feed feed(*this);
+  if (menuPress) {
+    feed.Inject(engine::InputEvent::PointerUp(kMenuFinger, *menuPress));
+    menuPress.reset();
+    return true;
+  }
+  const bool ad = probes.adUp && probes.adUp();
+  const bool up = (probes.menuUp && probes.menuUp()) || (ad && menuAnswered);
+  if (!up) {
+    menuAnswered = false;
+    if (heldByMenu) {
+      // The wait does not count against the step.
+      const double held = Now() - heldSince;
+      waitStart += held;
+      actionUntil += held;
+      heldByMenu = false;
+    }
+    return false;
+  }
+  if (!heldByMenu) {
+    heldByMenu = true;
+    heldSince = Now();
+  }
+  const std::string widget = probes.menuAnswer ? probes.menuAnswer() : std::string();
+  engine::Vec2 at{0};
+  std::string error;
+  // A press's answer (an ad, a closing panel) takes a few frames to show.
+  if (!widget.empty() && Now() >= nextMenuPress && WidgetPoint(widget, at, error)) {
+    nextMenuPress = Now() + kMenuPressGap;
+    menuAnswered = true;
+    Print(fmt::format("autoplay: menu: pressing {}", widget));
+    feed.Inject(engine::InputEvent::PointerDown(kMenuFinger, at));
+    menuPress = at;
+  }
+  return true;
 }
 
 bool AutoplayRunner::Advance() {

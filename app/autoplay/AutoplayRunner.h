@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,12 @@ namespace vexa::autoplay {
 struct AutoplayProbes {
   /// The player's control mode by name ("RUN", "DEAD" …), or "" when there is no player.
   std::function<std::string()> mode;
+  /// A menu holds the screen: the route waits (its timeouts too) while it is answered.
+  std::function<bool()> menuUp;
+  /// A full-screen ad is on screen; the route waits for one that answering a menu brought.
+  std::function<bool()> adUp;
+  /// The widget that answers the menu on screen, or "" while there is nothing to press.
+  std::function<std::string()> menuAnswer;
 };
 
 class AutoplayRunner : public engine::System {
@@ -119,6 +126,16 @@ class AutoplayRunner : public engine::System {
   bool consoleOpened = false;
   /// The frame the active scene became active in.
   uint64_t sceneFrame = 0;
+  /// A menu's answer pressed last frame, to be lifted this frame.
+  std::optional<engine::Vec2> menuPress;
+  /// True while the route waits for a menu.
+  bool heldByMenu = false;
+  double heldSince = 0;
+  double nextMenuPress = 0;
+  /// A menu was answered and the screen has not been free since (its ad counts as the menu).
+  bool menuAnswered = false;
+  /// Answers the menu on screen; true while one holds the route.
+  bool AnswerMenu();
 };
 
 /// The node tagged "Player" that is active in the loaded scenes, or null.

@@ -25,6 +25,8 @@ namespace {
 std::atomic<bool> headless{true};
 std::atomic<int> vibrations{0};
 std::atomic<int> openedUrls{0};
+std::mutex lastUrlLock;  // guards lastUrl
+std::string lastUrl;
 
 std::string FirstLine(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -112,6 +114,10 @@ bool Device::OpenUrl(const std::string& url) {
     return false;
   }
   ++openedUrls;
+  {
+    std::lock_guard<std::mutex> guard(lastUrlLock);
+    lastUrl = url;
+  }
   if (headless.load()) {
     log::Info("device", "headless: would open {}", Describe(url));
     return true;
@@ -137,5 +143,10 @@ void Device::Vibrate(int milliseconds) {
 
 int Device::VibrationCount() { return vibrations.load(); }
 int Device::OpenedUrlCount() { return openedUrls.load(); }
+
+std::string Device::LastOpenedUrl() {
+  std::lock_guard<std::mutex> guard(lastUrlLock);
+  return lastUrl;
+}
 
 }  // namespace engine

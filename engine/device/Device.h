@@ -31,6 +31,8 @@ class Device {
   /// How many vibrations and opened addresses were asked for (tests, the debug console).
   static int VibrationCount();
   static int OpenedUrlCount();
+  /// The last address handed on, "" before any.
+  static std::string LastOpenedUrl();
 };
 
 }  // namespace engine

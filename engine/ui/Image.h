@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/Object.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
 
@@ -42,6 +43,13 @@ class Image : public UiGraphic {
  private:
   std::string sizeOf;
   Vec2 nativeSize{0};
+};
+
+/// An image showing what a render-to-texture camera on `camera` drew last frame (a menu's 3D
+/// preview); its colour alone until the camera has drawn.
+class CameraImage : public Image {
+ public:
+  Handle<Node> camera;
 };
 
 }  // namespace engine

@@ -42,6 +42,11 @@ void RegisterUiComponents() {
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillAmount", &Image::fillAmount);
+  r.Register<CameraImage>("CameraImage")
+      .Field("color", &CameraImage::color)
+      .Field("raycastTarget", &CameraImage::raycastTarget)
+      .Field("camera", &CameraImage::camera)
+      .Required("camera", &CameraImage::camera);
   r.Register<Text>("Text")
       .Field("text", &Text::text)
       .Field("color", &Text::color)

@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/ConsoleOverlay.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiSystem.h"
@@ -101,6 +104,13 @@ void UiRenderer::DrawOverlay(World& w, int width, int height) {
   UiSystem& ui = UiSystem::Of(w);
   // Lay out again: the frame's components may have moved things since the input phase.
   ui.Layout();
+  if (!painter->cameraTexture) {
+    painter->cameraTexture = [&w](const CameraImage& shot) {
+      const Node* n = shot.camera.Get();
+      const Camera* cam = n != nullptr ? n->GetComponent<Camera>() : nullptr;
+      return cam != nullptr ? w.GetSystem<Renderer>().TextureOf(*cam).texture : 0u;
+    };
+  }
   lastQuads = painter->Draw(ui.DrawList(), width, height);
   ConsoleOverlay* overlay = OverlayOf(w);
   if (overlay != nullptr && overlay->IsStarted() && overlay->Visible()) {

@@ -100,8 +100,9 @@ void ControlMove::OnStop(const engine::Vec3& /*v*/) {
 
 void ControlMove::OnFrame() {
   if (GlobalData::isShowPopUp) {
-    currentV = engine::Vec3(0.0f);
-    SendMove(currentV);
+    // The stick keeps what it holds: a stick still held when the panel goes moves the player
+    // again, as a stick that only reports changes would not.
+    SendMove(engine::Vec3(0.0f));
     return;
   }
   if (!IsZero(currentV)) SendMove(currentV);

@@ -30,6 +30,7 @@
 #include "game/level/checkpoints/RegisterCheckpointComponents.h"
 #include "game/level/traps/RegisterTrapComponents.h"
 #include "game/minigames/RegisterMiniGameComponents.h"
+#include "game/meta/RegisterMetaComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 #include "game/unit/Unit.h"
@@ -54,6 +55,7 @@ TEST(GameSceneBootTest, BootReachesTheGameSceneWithItsAttacksAndThePlayerAtTheSp
   Lumo::RegisterMiniGameComponents();
   Lumo::RegisterEnemyComponents();  // the level's enemies and bots, with their navigation
   Lumo::RegisterBotComponents();
+  Lumo::RegisterMetaComponents();
   Lumo::ManagerGame::Clear();
   Lumo::ManagerEvent::ClearEvent();
   Lumo::DataUnit::Unload();

@@ -210,6 +210,9 @@ void UiPainter::DrawImage(Image& image, const UiDrawItem& item) {
   c.a *= item.groupAlpha;
   if (c.a <= 0) return;
   unsigned tex = image.sprite.empty() ? 0 : TextureFor(image.sprite);
+  if (const auto* shot = dynamic_cast<const CameraImage*>(&image); shot != nullptr && cameraTexture) {
+    tex = cameraTexture(*shot);
+  }
   Use(tex != 0 ? tex : white, false);
   auto uvOf = [&](Vec2 p) { return (p - r.min) / r.Size(); };
   if (image.fillMethod == FillMethod::Radial360) {

@@ -2,6 +2,7 @@
 // packed from the interface font. Only UiRenderer uses it. Main thread, context current.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 namespace engine {
 class Font;
 class Image;
+class CameraImage;
 class Text;
 }  // namespace engine
 
@@ -27,6 +29,8 @@ class UiPainter {
   const std::string& Error() const { return error; }
   /// Draws the graphics in order; returns the number of quads.
   int Draw(const std::vector<UiDrawItem>& items, int width, int height);
+  /// The texture a camera image shows (0: none yet); set by the owner.
+  std::function<unsigned(const CameraImage&)> cameraTexture;
 
  private:
   struct Vertex {

@@ -72,8 +72,8 @@ void CheckPointObject::Reach() {
     burst->Play();
   }
   ManagerEvent::RaiseEvent(EventCMD::EVENT_CHECK_POINT);
-  // The reward panel, when one opens on the event, stops the player itself; left to this
-  // volume the flag would stay set with no panel to clear it.
+  // The blind-box panel (BlindBoxPanel) opens on the event and stops the player itself, and
+  // only when it does open; set here, the flag would stay with no panel to clear it.
 
   if (!timers) timers = std::make_unique<ManagerTimer>();
   engine::Handle<CheckPointObject> self(this);

@@ -9,7 +9,6 @@
 #include "game/level/checkpoints/CheckPointObject.h"
 #include "game/level/checkpoints/DevPanels.h"
 #include "game/level/checkpoints/LosePanel.h"
-#include "game/level/checkpoints/LosePanelOpener.h"
 #include "game/player/RegisterPlayerComponents.h"
 
 namespace Lumo {
@@ -44,7 +43,6 @@ void RegisterCheckpointComponents() {
       .Required("btnTryAgain", &LosePanel::btnTryAgain)
       .Required("btnSkip", &LosePanel::btnSkip)
       .Check("listCheckpoint", [](const LosePanel& p) { return CheckPointsInLevelOrder(p.listCheckpoint); });
-  r.Register<LosePanelOpener>("LosePanelOpener").Field("panel", &LosePanelOpener::panel).Required("panel", &LosePanelOpener::panel);
   r.Register<ChoseMapPanel>("ChoseMapPanel")
       .Field("btnClose", &ChoseMapPanel::btnClose)
       .Field("btnConfirm", &ChoseMapPanel::btnConfirm)

@@ -9,7 +9,6 @@
 #include "engine/ui/UiRect.h"
 
 namespace services::detail {
-namespace {
 
 engine::Node* CanvasRoot(engine::World& world, const char* name, int sortOrder) {
   engine::Node* root = world.CreateNode(name);
@@ -42,8 +41,6 @@ engine::Text* Label(engine::Node& node, std::string text, float size, engine::Co
   label->raycastTarget = false;
   return label;
 }
-
-}  // namespace
 
 AdPanel BuildAdPanel(engine::World& world, std::string_view formatName, const std::string& placement) {
   AdPanel panel;

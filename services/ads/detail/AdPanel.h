@@ -12,6 +12,7 @@ namespace engine {
 class Button;
 class Node;
 class Text;
+class UiRect;
 class World;
 }  // namespace engine
 
@@ -28,6 +29,14 @@ struct AdPanel {
   engine::Handle<engine::Text> countdown;
   engine::Handle<engine::Button> close;
 };
+
+/// A canvas of its own, kept across scene changes, drawn in `sortOrder`.
+engine::Node* CanvasRoot(engine::World& world, const char* name, int sortOrder);
+/// A rectangle under `parent`, anchored and centred at `anchor`.
+engine::UiRect* Rect(engine::World& world, const char* name, engine::Node* parent, engine::Vec2 anchor,
+                     engine::Vec2 position, engine::Vec2 size);
+/// A centred plain-text label on `node`.
+engine::Text* Label(engine::Node& node, std::string text, float size, engine::Color colour);
 
 /// "Advertisement", the placement, the countdown and a close button, on a panel that takes
 /// every pointer.

@@ -82,8 +82,6 @@ TEST(LevelFilesTest, BadValuesAreRefusedNamingFileNodeComponentAndField) {
        "bad.json: node 'L', component 'LosePanel', field 'listCheckpoint': item 2 (checkpoint 1) comes after checkpoint 2: list them in level order"},
       {"the lose panel without its skip", R"({"name": "L", "components": [{"type": "LosePanel", "btnTryAgain": "Btn"}]})",
        "bad.json: node 'L', component 'LosePanel', field 'btnSkip': is required: name a node"},
-      {"the lose listener without its panel", R"({"name": "L", "components": [{"type": "LosePanelOpener", "panel": "Nowhere"}]})",
-       "bad.json: node 'L', component 'LosePanelOpener', field 'panel': no node at path 'Nowhere'"},
       {"the cheat panel without its next button", R"({"name": "C", "components": [{"type": "CheatPanel", "unit": "Runner",
           "btnUnlockAllSkin": "Btn", "btnPrev": "Btn", "btnHide": "Btn"}]})",
        "bad.json: node 'C', component 'CheatPanel', field 'btnNext': is required: name a node"},

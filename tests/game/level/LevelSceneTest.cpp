@@ -52,6 +52,8 @@ class LevelSceneTest : public testing_support::LevelFixture {
   void LoadShipped(int id, std::optional<Vec3> at = std::nullopt) {
     Lumo::ManagerScene::PrepareSceneChange();
     GlobalData::Reset();
+    // Every skin owned: no blind box opens over the level when the player is put in a checkpoint.
+    for (int skin = 0; skin < 16; ++skin) GlobalData::AddSkin(skin);
     if (id > 0) GlobalData::SetCheckPoint({id, at.value_or(CheckPointAt(id)), {0, 0, 0}});
     LoadGameSceneAtStoredCheckPoint();
   }

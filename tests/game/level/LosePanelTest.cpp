@@ -111,7 +111,8 @@ class LosePanelTest : public testing_support::LevelFixture {
       list += fmt::format(R"({}"/CP{}")", id == 1 ? "" : ", ", id);
     }
     nodes += R"(, {"template": "LosePanel", "name": "LosePanel", "overrides": [{"type": "LosePanel", "listCheckpoint": [)" +
-             list + R"(]}]}, {"name": "LoseListener", "components": [{"type": "LosePanelOpener", "panel": "LosePanel"}]})";
+             list + R"(]}]}, {"template": "BlindBoxStage", "name": "BlindBoxStage"}, {"template": "WardrobeStage", "name": "WardrobeStage"},
+             {"template": "MetaUI", "name": "MetaUI"})";
     LoadAt(stored, {0, 1, 0}, nodes);
     world->KeepAcrossScenes(Node("Dispatcher"));
     services::LocalAdSettings quick;

@@ -20,6 +20,8 @@ class CatRoomSceneTest : public testing_support::CatRoomFixture {
     Lumo::RegisterMiniGameComponents();
     Lumo::GlobalData::Reset();
     Lumo::GlobalData::SetStatusHand(2);
+    // Every skin owned: the checkpoint the player starts in opens no blind box over the room.
+    for (int skin = 0; skin < 16; ++skin) Lumo::GlobalData::AddSkin(skin);
     LoadGameScene({0, 1, 252});
   }
   float Top(const std::string& node) {

@@ -20,6 +20,7 @@
 #include "game/level/checkpoints/RegisterCheckpointComponents.h"
 #include "game/level/traps/RegisterTrapComponents.h"
 #include "game/minigames/RegisterMiniGameComponents.h"
+#include "game/meta/RegisterMetaComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "tests/support/StepUntil.h"
 
@@ -38,6 +39,7 @@ void PlayerFixture::SetUp() {
   // ...and its enemies and bots.
   Lumo::RegisterEnemyComponents();
   Lumo::RegisterBotComponents();
+  Lumo::RegisterMetaComponents();
   // The shipped tables: the player is unit 1.
   Lumo::DataUnit::Unload();
   Lumo::DataWeapon::Unload();

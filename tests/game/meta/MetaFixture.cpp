@@ -1,0 +1,112 @@
+// MetaFixture: the menus in a small level, and ways to wait for them.
+#include "tests/game/meta/MetaFixture.h"
+
+#include <any>
+#include <thread>
+
+#include "ads/AdsController.h"
+#include "engine/ui/UiProbe.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/core/MainThreadDispatcher.h"
+#include "framework/core/ManagerEvent.h"
+#include "framework/core/ManagerGame.h"
+#include "framework/data/GlobalData.h"
+#include "game/meta/RegisterMetaComponents.h"
+#include "game/offers/RegisterOfferComponents.h"
+
+namespace testing_support {
+
+void MetaFixture::SetUp() {
+  PlayerFixture::SetUp();
+  Lumo::RegisterOfferComponents();
+  Lumo::RegisterMetaComponents();
+  Lumo::AdsController::instance = nullptr;
+  Lumo::AdsController::ResetSharedValues();
+}
+
+void MetaFixture::TearDown() {
+  Settle();
+  PlayerFixture::TearDown();
+}
+
+void MetaFixture::LoadMeta(const std::string& extra) {
+  std::string nodes = Box("Floor", 8, {0, 0.5f, 0}, {40, 1, 60}) + R"(,
+      {"name": "Managers", "children": [
+        {"name": "Dispatcher", "components": [{"type": "MainThreadDispatcher"}]},
+        {"name": "Ads", "components": [{"type": "AdsController"}]}]},
+      {"name": "HudGroup", "components": [{"type": "AlphaGroup"}]},
+      {"template": "BlindBoxStage", "name": "BlindBoxStage"},
+      {"template": "WardrobeStage", "name": "WardrobeStage"},
+      {"template": "MetaUI", "name": "MetaUI", "overrides": [
+        {"type": "LogicUI", "cvGroup": "HudGroup"},
+        {"node": "PausePanel", "type": "SettingPanel", "aim": "Player"},
+        {"node": "BlindBoxPanel", "type": "BlindBoxPanel", "blindBox": "BlindBoxStage/Box"}]})";
+  if (!extra.empty()) nodes += ", " + extra;
+  Lumo::ManagerGame::Clear();
+  LoadLevel(nodes);
+  Net().SetSettings({});
+  Net().ClearQueue();
+  events.clear();
+  for (const auto& [name, cmd] : Lumo::kEventCMDNames) {
+    if (cmd == Lumo::EventCMD::EVENT_NONE) continue;
+    const std::string n(name);
+    Lumo::ManagerEvent::RegEvent(cmd, [this, n](const Lumo::EventArg& e) {
+      const auto* id = std::any_cast<int32_t>(&e);
+      events.emplace_back(n, id != nullptr ? *id : -1);
+    });
+  }
+}
+
+services::LocalAdNetwork& MetaFixture::Net() { return world->GetSystem<services::LocalAdNetwork>(); }
+
+void MetaFixture::Settle() {
+  services::LocalAdNetwork* net = world->FindSystem<services::LocalAdNetwork>();
+  while ((net != nullptr && net->ReportsPending() > 0) || ::MainThreadDispatcher::Pending() > 0) {
+    Frame();
+    std::this_thread::yield();
+  }
+  Frames(3);
+}
+
+bool MetaFixture::StepFor(int frames, const std::function<bool()>& done) {
+  for (int i = 0; i < frames; ++i) {
+    if (done()) return true;
+    Frame();
+  }
+  return done();
+}
+
+void MetaFixture::Click(const std::string& widget) {
+  const engine::Vec2 at = CentreOf(widget);
+  PointerDown(at);
+  Frame();
+  PointerUp(at);
+  Frame();
+}
+
+bool MetaFixture::Shown(const std::string& node) {
+  engine::Node* n = world->FindNode(node);
+  return n != nullptr && n->ActiveInHierarchy();
+}
+
+void MetaFixture::ReachCheckPoint() { Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_CHECK_POINT); }
+
+bool MetaFixture::WaitBarArrived() {
+  return StepFor(300, [&] { return Shown("btnContinueProgress") || Shown("nNewSkin"); });
+}
+
+bool MetaFixture::WaitReveal() { return StepFor(300, [&] { return Shown("nNewSkin"); }); }
+
+template <class T>
+static T* Find(engine::World& world) {
+  auto all = world.FindComponents<T>(true);
+  return all.empty() ? nullptr : all.front();
+}
+
+Lumo::BlindBoxPanel* MetaFixture::Panel() { return Find<Lumo::BlindBoxPanel>(*world); }
+Lumo::InventoryPanel* MetaFixture::Wardrobe() { return Find<Lumo::InventoryPanel>(*world); }
+Lumo::SettingPanel* MetaFixture::Pause() { return Find<Lumo::SettingPanel>(*world); }
+Lumo::PopUpRateUs* MetaFixture::Rate() { return Find<Lumo::PopUpRateUs>(*world); }
+Lumo::LogicUI* MetaFixture::Ui() { return Find<Lumo::LogicUI>(*world); }
+
+}  // namespace testing_support

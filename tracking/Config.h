@@ -1,0 +1,21 @@
+// Values the game takes from its remote configuration, and the "rate" mark the rating prompt
+// leaves in the preference store.
+#pragma once
+
+namespace Lumo {
+
+/// Main thread only.
+class Config {
+ public:
+  /// Coming back to the game may show an app-open ad; off after the player went to rate us.
+  static inline bool showInterOnPause = true;
+  /// Preference-store key of the rating mark.
+  static constexpr const char* kRateKey = "rate";
+
+  /// Stores "rate" = 1 and writes the preference store to disk.
+  static void SetRate();
+  /// The player is off to the store or the review sheet: no app-open ad on the way back.
+  static void ActiveShowPopupRate();
+};
+
+}  // namespace Lumo
