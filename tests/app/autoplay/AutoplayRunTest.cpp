@@ -310,37 +310,22 @@ TEST_P(MonsterZoneRunTest, TheGameRunsAMinuteFromTheCheckpointWithoutAnError) {
 INSTANTIATE_TEST_SUITE_P(CheckPoints, MonsterZoneRunTest, testing::Values(4, 7, 8),
                          [](const testing::TestParamInfo<int>& info) { return "cp" + std::to_string(info.param); });
 
-TEST(AutoplayRunTest, TheZoneRoutesFollowOneAnotherFromTheStoredCheckpointToTheEnd) {
+TEST(AutoplayRunTest, AFreshStartPlaysTheZoneRoutesThroughTheWholeLevelAndStoresTheLastCheckpoint) {
   testing_support::TempFolder data;
-  StoreCheckPoint(data, 1);
-  const ProcessResult r = RunVexa("--headless --seed 1 --data-dir " + data.path.string() + " --autoplay --seconds 900");
+  const ProcessResult r = RunVexa("--headless --seed 1 --autoplay --seconds 900 --data-dir " + data.path.string());
   const std::string out = r.All();
-  ASSERT_EQ(r.exitCode, 0) << out;
+  EXPECT_EQ(r.exitCode, 0) << out;
   size_t last = 0;
-  for (int n = 2; n <= 9; ++n) {
-    const size_t at = out.find("checkpoint " + std::to_string(n) + " reached");
-    ASSERT_NE(at, std::string::npos) << n << "\n" << out;
-    EXPECT_LT(last, at) << "checkpoint " << n << " after the one before";
-    last = at;
-  }
-  EXPECT_NE(out.find("autoplay: route done"), std::string::npos) << out;
-}
-
-TEST(AutoplayRunTest, AFreshStartPlaysTheZoneRoutesToCheckpointFourAndStoresIt) {
-  testing_support::TempFolder data;
-  const ProcessResult r = RunVexa("--headless --seed 1 --autoplay --seconds 300 --data-dir " + data.path.string());
-  ASSERT_EQ(r.exitCode, 0) << r.All();
-  size_t last = 0;
-  for (int id = 1; id <= 4; ++id) {
-    const size_t at = r.All().find("checkpoint " + std::to_string(id) + " reached");
-    ASSERT_NE(at, std::string::npos) << id << "\n" << r.All();
+  for (int id = 1; id <= 9; ++id) {
+    const size_t at = out.find("checkpoint " + std::to_string(id) + " reached");
+    ASSERT_NE(at, std::string::npos) << id << "\n" << out;
     EXPECT_GT(at, last) << "checkpoint " << id << " in order";
     last = at;
   }
-  EXPECT_NE(r.All().find("autoplay: standing at the end of the zone ok at"), std::string::npos) << r.All();
-  EXPECT_NE(r.All().find("autoplay: route done"), std::string::npos) << r.All();
-  EXPECT_EQ(r.All().find("failed"), std::string::npos) << r.All();
-  EXPECT_GE(StoredCheckPointId(data), 4);
+  EXPECT_NE(out.find("autoplay: standing at the end of the zone ok at"), std::string::npos) << out;
+  EXPECT_NE(out.find("autoplay: route done"), std::string::npos) << out;
+  EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+  EXPECT_EQ(StoredCheckPointId(data), 9);
 }
 
 TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {
