@@ -38,7 +38,8 @@ class MenuScreenshot : public ::testing::TestWithParam<ScreenMode> {
     std::filesystem::create_directories(dir + "/data");
     std::ofstream(dir + "/data/save.json") << R"({"format": "vexa-save", "version": 1, "values": {)" << values << "}}";
     const std::string png = dir + "/frame.png";
-    run = vexa_test::RunVexa(mode.flags + " --size 1280x720 --scene SceneGameVexa --open-panel " + panel + " --frames " +
+    // Seeded, so the box draws the same skin every run.
+    run = vexa_test::RunVexa(mode.flags + " --seed 3 --size 1280x720 --scene SceneGameVexa --open-panel " + panel + " --frames " +
                                  std::to_string(frames) + " --data-dir '" + dir + "/data' --screenshot '" + png + "'",
                              mode.prefix);
     ASSERT_EQ(run.exitCode, 0) << run.All();
