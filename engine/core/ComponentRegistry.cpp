@@ -90,6 +90,14 @@ nlohmann::json WriteNodeRef(const Node* node, FieldContext& ctx) {
   return nlohmann::json{{"object", h.Key()}};
 }
 
+Component* StandInComponent(Node& node, std::type_index type) {
+  if (!IsScenePathStandIn(node)) return nullptr;
+  const ComponentType* registered = ComponentRegistry::Global().Find(type);
+  if (registered == nullptr) return nullptr;
+  // The stand-in never becomes active, so the component only marks the path for the copies.
+  return node.AttachComponent(registered->create());
+}
+
 std::string ReadNodeRef(const nlohmann::json& j, FieldContext& ctx, std::function<std::string(Node*)> assign) {
   if (j.is_null()) return assign(nullptr);
   if (j.is_object() && j.contains("object") && j["object"].is_number_unsigned()) {

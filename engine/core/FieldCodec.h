@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -198,6 +199,10 @@ namespace detail {
 nlohmann::json WriteNodeRef(const Node* node, FieldContext& ctx);
 std::string ReadNodeRef(const nlohmann::json& j, FieldContext& ctx, std::function<std::string(Node*)> assign);
 Object* LookupByKey(uint64_t key);
+/// On a template's stand-in for a scene node: its component of the registered type `type`, made
+/// on first use, so a template can name a component of its scene ("/Hud" as an alpha group) and
+/// its copies find the real one. Null for any other node or a type the registry does not know.
+Component* StandInComponent(Node& node, std::type_index type);
 }  // namespace detail
 
 /// A node handle is a path of names from the root of the file ("Canvas/Panel/btnPlay").
@@ -224,6 +229,7 @@ struct FieldCodec<Handle<T>, std::enable_if_t<!std::is_same_v<T, Node>>> {
         return std::string();
       }
       T* c = n->GetComponent<T>();
+      if (c == nullptr) c = dynamic_cast<T*>(detail::StandInComponent(*n, std::type_index(typeid(T))));
       if (c == nullptr) return "node '" + n->Name() + "' has no component of the field's type";
       *target = c;
       return std::string();

@@ -80,7 +80,8 @@ void RegisterMetaComponents() {
       .Required("nVisual", &BlindBoxPanel::nVisual)
       .Required("imgBG", &BlindBoxPanel::imgBG)
       .Required("camPreview", &BlindBoxPanel::camPreview)
-      .Required("fillImage", &BlindBoxPanel::fillImage);
+      .Required("fillImage", &BlindBoxPanel::fillImage)
+      .Required("blindBox", &BlindBoxPanel::blindBox);
   r.Register<SkinItem>("SkinItem")
       .Field("ID", &SkinItem::ID)
       .Field("btnBuy", &SkinItem::btnBuy)
@@ -126,7 +127,8 @@ void RegisterMetaComponents() {
       .Required("btnSound", &SettingPanel::btnSound)
       .Required("btnVibra", &SettingPanel::btnVibra)
       .Required("btnClose", &SettingPanel::btnClose)
-      .Required("sliderAim", &SettingPanel::sliderAim);
+      .Required("sliderAim", &SettingPanel::sliderAim)
+      .Required("aim", &SettingPanel::aim);
   r.Register<PopUpRateUs>("PopUpRateUs")
       .Field("starButton", &PopUpRateUs::starButton, Exactly(PopUpRateUs::kStars))
       .Field("starDone", &PopUpRateUs::starDone)
@@ -153,7 +155,9 @@ void RegisterMetaComponents() {
       .Required("btnInventory", &LogicUI::btnInventory)
       .Required("btnOffUI", &LogicUI::btnOffUI)
       .Required("setting", &LogicUI::setting)
-      .Required("inven", &LogicUI::inven);
+      .Required("inven", &LogicUI::inven)
+      .Required("map", &LogicUI::map)
+      .Required("cvGroup", &LogicUI::cvGroup);
 }
 
 }  // namespace Lumo

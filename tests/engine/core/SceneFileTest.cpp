@@ -78,6 +78,21 @@ struct RegisteredNumbered {
 };
 const RegisteredNumbered registeredNumbered;
 
+/// A type that must name a component, not just a node.
+struct Steered : Component {
+  Handle<Mover> mover;
+};
+
+struct RegisteredSteered {
+  RegisteredSteered() {
+    ComponentRegistry::Global()
+        .Register<Steered>("TestSteered")
+        .Field("mover", &Steered::mover)
+        .Required("mover", &Steered::mover);
+  }
+};
+const RegisteredSteered registeredSteered;
+
 TEST(SceneFileTest, BuildsNodesComponentsAndReferences) {
   HeadlessWorld world;
   const std::string error = world.LoadSceneText(R"({
@@ -359,6 +374,42 @@ TEST(SceneFileTest, ATemplateNamesANodeOfItsScenesByAPathFromTheRoots) {
   EXPECT_EQ(LoadSceneText(*world, R"({"nodes": [{"template": "Hero", "name": "P"}]})", "lone.json", error), nullptr);
   for (const char* part : {"lone.json", "node 'P'", "field 'target'", "'/Hud/Marker'"}) {
     EXPECT_NE(error.find(part), std::string::npos) << part << ": " << error;
+  }
+}
+
+TEST(SceneFileTest, ATemplateNamesARequiredComponentOfItsSceneByAPath) {
+  HeadlessWorld world;
+  ASSERT_EQ(world->GetTemplates().Add("Pilot", R"({"name": "Pilot", "components": [{"type": "TestSteered",
+      "mover": "/Rig/Cart"}]})", "Pilot.json"), "")
+      << "a required component reference into the scene holds at template load";
+
+  ASSERT_EQ(world.LoadSceneText(R"({"nodes": [{"template": "Pilot", "name": "P"},
+      {"name": "Rig", "children": [{"name": "Cart", "components": [{"type": "TestMover", "speed": 3}]}]}]})"), "");
+  Steered* copy = world->FindNode("P")->GetComponent<Steered>();
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->mover.Get(), nullptr);
+  EXPECT_EQ(copy->mover.Get(), world->FindNode("Cart")->GetComponent<Mover>());
+  EXPECT_EQ(copy->mover->speed, 3);
+
+  struct Case {
+    const char* name;
+    const char* nodes;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"the scene lacks the node", R"([{"template": "Pilot", "name": "P"}])",
+       "lone.json: node 'P', component 'TestSteered', field 'mover': no node at path '/Rig/Cart' in the scene"},
+      {"the node lacks the component", R"([{"template": "Pilot", "name": "P"}, {"name": "Rig", "children": [{"name": "Cart"}]}])",
+       "lone.json: node 'P', component 'TestSteered', field 'mover': node 'Cart' has no component of the field's type"},
+      {"the copy clears it", R"([{"template": "Pilot", "name": "P", "overrides": [{"type": "TestSteered", "mover": null}]},
+           {"name": "Rig", "children": [{"name": "Cart", "components": [{"type": "TestMover"}]}]}])",
+       "lone.json: node 'P', component 'TestSteered', field 'mover': is required: name a node"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(LoadSceneText(*world, std::string(R"({"name": "s", "nodes": )") + c.nodes + "}", "lone.json", error), nullptr);
+    EXPECT_EQ(error, c.error);
   }
 }
 

@@ -112,7 +112,7 @@ class LosePanelTest : public testing_support::LevelFixture {
     }
     nodes += R"(, {"template": "LosePanel", "name": "LosePanel", "overrides": [{"type": "LosePanel", "listCheckpoint": [)" +
              list + R"(]}]}, {"template": "BlindBoxStage", "name": "BlindBoxStage"}, {"template": "WardrobeStage", "name": "WardrobeStage"},
-             {"template": "MetaUI", "name": "MetaUI"})";
+             {"template": "MetaUI", "name": "MetaUI"}, )" + MenuAnchors();
     LoadAt(stored, {0, 1, 0}, nodes);
     world->KeepAcrossScenes(Node("Dispatcher"));
     services::LocalAdSettings quick;

@@ -6,11 +6,16 @@
 #include <thread>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Content.h"
 #include "engine/core/SceneFile.h"
 #include "engine/device/Device.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/AlphaGroup.h"
+#include "game/level/checkpoints/DevPanels.h"
 #include "game/level/checkpoints/LosePanel.h"
+#include "game/meta/BlindBox.h"
+#include "game/player/Controls.h"
 #include "framework/core/MainThreadDispatcher.h"
 #include "framework/data/GlobalData.h"
 #include "tests/game/meta/MetaFixture.h"
@@ -340,6 +345,46 @@ TEST_F(MenusTest, BadMenusAreRefusedNamingTheFileNodeAndField) {
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find("'P'"), std::string::npos) << error;
     EXPECT_NE(error.find(c.field), std::string::npos) << error;
+  }
+}
+
+TEST_F(MenusTest, TheShippedMenusReachTheirSceneComponentsAndACopyWithoutOneIsRefused) {
+  LoadGameScene();
+  EXPECT_EQ(Ui()->cvGroup.Get(), NodeNamed("Hud")->GetComponent<engine::AlphaGroup>());
+  EXPECT_EQ(Ui()->map.Get(), NodeNamed("DevPanels/ChoseMapPanel")->GetComponent<Lumo::ChoseMapPanel>());
+  EXPECT_EQ(Pause()->aim.Get(), player->GetComponent<Lumo::ControlAim>());
+  EXPECT_EQ(Panel()->blindBox.Get(), NodeNamed("BlindBoxStage/Box")->GetComponent<Lumo::BlindBox>());
+
+  std::string text, error;
+  const std::filesystem::path path = engine::ResolveScenePath("SceneGameVexa");
+  ASSERT_TRUE(engine::ReadTextFile(path, text, error)) << error;
+  const nlohmann::json shipped = nlohmann::json::parse(text);
+  struct Case {
+    const char* node;  // inside the menus' copy; "" for its root
+    const char* type;
+    const char* field;
+  };
+  const Case cases[] = {{"", "LogicUI", "cvGroup"},
+                        {"", "LogicUI", "map"},
+                        {"PausePanel", "SettingPanel", "aim"},
+                        {"BlindBoxPanel", "BlindBoxPanel", "blindBox"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    nlohmann::json doc = shipped;
+    bool found = false;
+    for (nlohmann::json& n : doc["nodes"]) {
+      if (n.value("name", "") != "MetaUI") continue;
+      nlohmann::json entry = {{"type", c.type}, {c.field, nullptr}};
+      if (*c.node != '\0') entry["node"] = c.node;
+      n["overrides"].push_back(entry);
+      found = true;
+    }
+    ASSERT_TRUE(found) << "the scene places the menus as \"MetaUI\"";
+    error.clear();
+    EXPECT_EQ(engine::LoadSceneText(*world, doc.dump(), "Copy.json", error), nullptr);
+    const std::string where = *c.node != '\0' ? std::string("MetaUI/") + c.node : std::string("MetaUI");
+    EXPECT_EQ(error, "Copy.json: node '" + where + "', component '" + c.type + "', field '" + c.field +
+                         "': is required: name a node");
   }
 }
 

@@ -34,13 +34,10 @@ void MetaFixture::LoadMeta(const std::string& extra) {
       {"name": "Managers", "children": [
         {"name": "Dispatcher", "components": [{"type": "MainThreadDispatcher"}]},
         {"name": "Ads", "components": [{"type": "AdsController"}]}]},
-      {"name": "HudGroup", "components": [{"type": "AlphaGroup"}]},
+      )" + MenuAnchors() + R"(,
       {"template": "BlindBoxStage", "name": "BlindBoxStage"},
       {"template": "WardrobeStage", "name": "WardrobeStage"},
-      {"template": "MetaUI", "name": "MetaUI", "overrides": [
-        {"type": "LogicUI", "cvGroup": "HudGroup"},
-        {"node": "PausePanel", "type": "SettingPanel", "aim": "Player"},
-        {"node": "BlindBoxPanel", "type": "BlindBoxPanel", "blindBox": "BlindBoxStage/Box"}]})";
+      {"template": "MetaUI", "name": "MetaUI"})";
   if (!extra.empty()) nodes += ", " + extra;
   Lumo::ManagerGame::Clear();
   LoadLevel(nodes);

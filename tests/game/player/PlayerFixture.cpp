@@ -67,6 +67,15 @@ std::string PlayerFixture::Box(const std::string& name, int layer, engine::Vec3 
                      name, layer, c.x, c.y, c.z, s.x, s.y, s.z, extra.empty() ? "" : ", ", extra);
 }
 
+std::string PlayerFixture::MenuAnchors() {
+  return R"({"name": "DevPanels", "children": [{"name": "ChoseMapPanel", "components": [{"type": "ChoseMapPanel",
+        "btnClose": "DevPanels/ChoseMapPanel/nPanel/btnChooserDone", "btnConfirm": "DevPanels/ChoseMapPanel/nPanel/btnChooserDone",
+        "inputLevel": "DevPanels/ChoseMapPanel/nPanel/inputLevel", "player": "Player", "nPanel": "DevPanels/ChoseMapPanel/nPanel"}],
+        "children": [{"name": "nPanel", "children": [
+          {"name": "btnChooserDone", "components": [{"type": "UiRect"}, {"type": "Image"}, {"type": "EasyButton"}]},
+          {"name": "inputLevel", "components": [{"type": "UiRect"}, {"type": "TextInput"}]}]}]}]})";
+}
+
 void PlayerFixture::PlaceCheckPoint(engine::Vec3 spawn) {
   // Stored checkpoints only move on.
   Lumo::CheckPointData cp = Lumo::GlobalData::CheckPoint();
@@ -83,7 +92,7 @@ void PlayerFixture::LoadLevel(const std::string& levelNodes, engine::Vec3 spawn)
 void PlayerFixture::LoadLevelAtStoredCheckPoint(const std::string& levelNodes) {
   const std::string nodes = R"([{"name": "MainCamera", "tag": "MainCamera", "position": [0, 3, -10], "components": [{"type": "Camera"}]},
       {"name": "OrbitCamera", "components": [{"type": "FreeLookCamera", "follow": "Player"}, {"type": "CameraObstacles", "layers": ["Ground"]}]},
-      {"template": "Hud", "name": "Hud"},
+      {"template": "Hud", "name": "Hud", "components": [{"type": "AlphaGroup"}]},
       {"template": "Player", "name": "Player"})" +
                             (levelNodes.empty() ? std::string() : ", " + levelNodes) + "]";
   LoadNodes(nodes);

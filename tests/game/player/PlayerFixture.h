@@ -55,6 +55,9 @@ class PlayerFixture : public GameFixture {
   /// A static box as JSON: name, layer, centre and size.
   static std::string Box(const std::string& name, int layer, engine::Vec3 centre, engine::Vec3 size,
                          const std::string& extra = "");
+  /// The scene node that the menus' template names by path besides the player, the HUD and the
+  /// box stage: a bare "DevPanels/ChoseMapPanel".
+  static std::string MenuAnchors();
 };
 
 }  // namespace testing_support
