@@ -111,7 +111,8 @@ class TypeBuilder {
   ComponentType& type;
 };
 
-/// Range checks for Field: a number above 0, a number at or above 0, a list with entries.
+/// Range checks for Field: a number above 0, a number at or above 0, a list with entries, a list
+/// of a set length.
 inline auto AboveZero() {
   return [](auto v) { return v > 0 ? std::string() : std::string("must be above 0"); };
 }
@@ -120,6 +121,13 @@ inline auto NotNegative() {
 }
 inline auto NotEmpty() {
   return [](const auto& v) { return v.empty() ? std::string("must not be empty") : std::string(); };
+}
+/// A list of exactly `n` entries.
+inline auto Exactly(size_t n) {
+  return [n](const auto& v) {
+    return v.size() == n ? std::string()
+                         : "must list exactly " + std::to_string(n) + " entries, not " + std::to_string(v.size());
+  };
 }
 
 class ComponentRegistry {

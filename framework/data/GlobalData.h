@@ -55,6 +55,8 @@ class GlobalData {
   /// Before every scene change: a checkpoint written with WriteCheckPoint becomes the copy.
   static void OnSceneChange();
 
+  /// How many skins the game has: ids 0..kSkins-1, one model, icon and preview each.
+  static constexpr int32_t kSkins = 16;
   static int32_t SkinSelected();
   static void SetSkinSelected(int32_t value);
   static float Sensitivity();

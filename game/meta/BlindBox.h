@@ -9,13 +9,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/fx/ParticleSystem.h"
+#include "framework/data/GlobalData.h"
 
 namespace Lumo {
 
 /// The skin models inside the box; one is shown at a time.
 class BlindBoxPreview : public engine::Component {
  public:
-  static constexpr int kSkins = 16;
+  static constexpr int kSkins = GlobalData::kSkins;
   /// Index = skin id.
   std::vector<engine::Handle<engine::Node>> listSkins;
 

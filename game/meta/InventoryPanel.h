@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "framework/components/IdComponent.h"
 #include "framework/core/ManagerEvent.h"
+#include "framework/data/GlobalData.h"
 #include "framework/input/EasyTouch.h"
 
 namespace Lumo {
@@ -16,7 +17,7 @@ namespace Lumo {
 /// One cell; `ID` is its skin id.
 class SkinItem : public IdComponent {
  public:
-  static constexpr int kSkins = 16;
+  static constexpr int kSkins = GlobalData::kSkins;
 
   engine::Handle<EasyButton> btnBuy;
   engine::Handle<EasyButton> btnUse;

@@ -16,14 +16,6 @@ namespace Lumo {
 
 namespace {
 
-/// A list of exactly `n` entries.
-auto Exactly(size_t n) {
-  return [n](const auto& v) {
-    return v.size() == n ? std::string()
-                         : "must list exactly " + std::to_string(n) + " entries (one per skin), not " + std::to_string(v.size());
-  };
-}
-
 /// Every entry names an object.
 template <class V>
 std::string AllSet(const V& list) {
@@ -40,7 +32,7 @@ void RegisterMetaComponents() {
   if (r.Find("BlindBoxPanel") != nullptr) return;
   RegisterCheckpointComponents();
   r.Register<BlindBoxPreview>("BlindBoxPreview")
-      .Field("listSkins", &BlindBoxPreview::listSkins, Exactly(BlindBoxPreview::kSkins))
+      .Field("listSkins", &BlindBoxPreview::listSkins, engine::Exactly(BlindBoxPreview::kSkins))
       .Check("listSkins", [](const BlindBoxPreview& p) { return AllSet(p.listSkins); });
   r.Register<BlindBox>("BlindBox")
       .Field("anim", &BlindBox::anim)
@@ -91,7 +83,7 @@ void RegisterMetaComponents() {
       .Field("nLock", &SkinItem::nLock)
       .Field("nPreview", &SkinItem::nPreview)
       .Field("imgSkin", &SkinItem::imgSkin)
-      .Field("listSkinSpr", &SkinItem::listSkinSpr, Exactly(SkinItem::kSkins))
+      .Field("listSkinSpr", &SkinItem::listSkinSpr, engine::Exactly(SkinItem::kSkins))
       .Required("btnUse", &SkinItem::btnUse)
       .Required("btnPreview", &SkinItem::btnPreview)
       .Required("nUsing", &SkinItem::nUsing)
@@ -130,7 +122,7 @@ void RegisterMetaComponents() {
       .Required("sliderAim", &SettingPanel::sliderAim)
       .Required("aim", &SettingPanel::aim);
   r.Register<PopUpRateUs>("PopUpRateUs")
-      .Field("starButton", &PopUpRateUs::starButton, Exactly(PopUpRateUs::kStars))
+      .Field("starButton", &PopUpRateUs::starButton, engine::Exactly(PopUpRateUs::kStars))
       .Field("starDone", &PopUpRateUs::starDone)
       .Field("starBase", &PopUpRateUs::starBase)
       .Field("objThankYou", &PopUpRateUs::objThankYou)

@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
+#include "framework/data/GlobalData.h"
 #include "game/combat/RegisterCombatComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
 #include "game/player/CameraObstacles.h"
@@ -109,7 +110,7 @@ void RegisterPlayerComponents() {
   r.Register<Player>("Player")
       .Field("ID", &Player::ID)
       .Field("nFace", &Player::nFace)
-      .Field("listSkins", &Player::listSkins, engine::NotEmpty())
+      .Field("listSkins", &Player::listSkins, engine::Exactly(GlobalData::kSkins))
       .Field("camOrbit", &Player::camOrbit);
   r.Register<PlayerGetHit>("PlayerGetHit")
       .Field("nBuffPanel", &PlayerGetHit::nBuffPanel)

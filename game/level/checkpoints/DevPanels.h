@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/TextInput.h"
+#include "framework/data/GlobalData.h"
 #include "framework/input/EasyTouch.h"
 #include "game/level/checkpoints/CheckPointObject.h"
 #include "game/unit/Unit.h"
@@ -50,7 +51,7 @@ class ChoseMapPanel : public engine::Component {
 /// next scene starts there), unlocks every skin, hides the game interface.
 class CheatPanel : public engine::Component {
  public:
-  static constexpr int32_t kSkins = 16;
+  static constexpr int32_t kSkins = GlobalData::kSkins;
 
   /// The player.
   engine::Handle<Unit> unit;

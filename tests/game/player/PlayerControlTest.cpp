@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
@@ -452,13 +453,17 @@ TEST_F(PlayerControlTest, AUnitThatIsNotThePlayerDiesAtOnceOnAHitWithNoneOfThePl
 }
 
 TEST_F(PlayerControlTest, ASkinIdWrapsIntoTheList) {
-  LoadLevel(Floor() + R"(, {"name": "Five", "components": [{"type": "Player", "ID": 1,
-      "listSkins": ["Five/S0", "Five/S1", "Five/S2", "Five/S3", "Five/S4"]}],
-      "children": [{"name": "S0"}, {"name": "S1"}, {"name": "S2"}, {"name": "S3"}, {"name": "S4"}]})");
-  auto* five = world->FindNode("Five")->GetComponent<Lumo::Player>();
-  for (auto [id, index] : {std::pair{7, 2}, std::pair{-1, 4}}) {
+  std::string skins, models;
+  for (int i = 0; i < Lumo::GlobalData::kSkins; ++i) {
+    skins += fmt::format(R"({}"Runner/S{}")", i ? ", " : "", i);
+    models += fmt::format(R"({}{{"name": "S{}"}})", i ? ", " : "", i);
+  }
+  LoadLevel(Floor() + R"(, {"name": "Runner", "components": [{"type": "Player", "ID": 1, "listSkins": [)" + skins +
+            R"(]}], "children": [)" + models + "]}");
+  auto* runner = world->FindNode("Runner")->GetComponent<Lumo::Player>();
+  for (auto [id, index] : {std::pair{23, 7}, std::pair{-1, 15}, std::pair{16, 0}}) {
     Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_CHANGE_SKIN, int32_t{id});
-    EXPECT_EQ(five->ShownSkin(), index) << id;
+    EXPECT_EQ(runner->ShownSkin(), index) << id;
     EXPECT_EQ(Lumo::GlobalData::SkinSelected(), index);
   }
   player->ChangeSkin(7);
@@ -730,6 +735,7 @@ TEST_F(PlayerControlTest, BadValuesAreRefusedAtLoadNamingTheField) {
                 Row{R"({"type": "ControlGravity", "CheckRadius": 0})", "CheckRadius"},
                 Row{R"({"type": "ControlClimbLadder", "Speed": -1})", "Speed"},
                 Row{R"({"type": "Player", "listSkins": []})", "listSkins"},
+                Row{R"({"type": "Player", "listSkins": ["N", "N", "N", "N", "N"]})", "listSkins"},
                 Row{R"({"type": "Unit", "ID": 1}, {"type": "ControlClimb"})", "nFace"},
                 Row{R"({"type": "ControlClimbLadder"})", "nFace"}}) {
     const std::string error = world.LoadSceneText(std::string(R"({"name": "bad", "nodes": [{"name": "N", "components": [)") + r.component + "]}]}");
