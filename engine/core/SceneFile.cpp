@@ -51,8 +51,8 @@ class SceneBuilder {
     }
 
     if (desc.contains("overrides")) return Fail(path, "", "overrides", "only a template's copy has overrides");
-    static const std::set<std::string> kKeys = {"name",  "tag",      "layer",      "active",   "position",
-                                                "rotation", "scale", "components", "children", "template"};
+    static const std::set<std::string> kKeys = {"name",     "tag",   "layer",      "treeLayer", "active",  "position",
+                                                "rotation", "scale", "components", "children",  "template"};
     for (auto it = desc.begin(); it != desc.end(); ++it) {
       if (!kKeys.count(it.key())) return Fail(path, "", it.key(), "unknown key");
     }
@@ -82,6 +82,11 @@ class SceneBuilder {
       if (layer < 0 || layer > 31) return Fail(path, "", "layer", "a layer is 0..31");
       node->layer = layer;
     }
+    int treeLayer = -1;
+    if (desc.contains("treeLayer")) {
+      if (!(err = FieldCodec<int>::Read(desc["treeLayer"], treeLayer, ctx)).empty()) return Fail(path, "", "treeLayer", err);
+      if (treeLayer < 0 || treeLayer > 31) return Fail(path, "", "treeLayer", "a layer is 0..31");
+    }
     if (desc.contains("active") && !(err = FieldCodec<bool>::Read(desc["active"], node->activeSelf, ctx)).empty())
       return Fail(path, "", "active", err);
     if (desc.contains("position") &&
@@ -105,8 +110,15 @@ class SceneBuilder {
         if (Build(child, node, path, false) == nullptr) return nullptr;
       }
     }
+    if (treeLayer >= 0) SetTreeLayer(*node, treeLayer);
     context.scope = outerScope;
     return node;
+  }
+
+  /// The layer of `node` and of every node below it, template copies included.
+  static void SetTreeLayer(Node& node, int layer) {
+    node.layer = layer;
+    for (const auto& child : node.children) SetTreeLayer(*child, layer);
   }
 
   /// Sets fields of components the template already has, on its root or on the node that an

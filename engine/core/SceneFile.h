@@ -3,7 +3,7 @@
 //
 // A node: {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees), "scale",
 //          "template" (clone this template first), "components": [{"type", "enabled", fields...}],
-//          "children": [nodes]}
+//          "children": [nodes], "treeLayer" (the layer of the node and every node below it)}
 // A scene file: {"name": "...", "nodes": [nodes]}; a template file is one node. Text nested deeper
 // than kMaxJsonDepth (Content.h: 128 levels of objects and lists, about 60 levels of nodes) is
 // refused as broken JSON.

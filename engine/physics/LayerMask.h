@@ -30,7 +30,8 @@ struct LayerMask {
   bool operator==(const LayerMask&) const = default;
 };
 
-/// Scene files write a mask as a list of layer names (["Ground", "Ladder"]) or as a whole number of bits.
+/// Scene files write a mask as a list of layer names (["Ground", "Ladder"]), as every layer but
+/// some ({"except": ["Preview"]}) or as a whole number of bits.
 template <>
 struct FieldCodec<LayerMask> {
   static std::string Read(const nlohmann::json& j, LayerMask& out, FieldContext& ctx);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/LayerMask.h"
 
 namespace engine {
 
@@ -32,8 +33,8 @@ class Camera : public Component {
   float depth = 0;
   ClearMode clear = ClearMode::Color;
   Color background{0.19f, 0.3f, 0.47f, 1};
-  /// Bit per node layer; nodes whose layer bit is clear are not drawn.
-  int cullingMask = -1;
+  /// The node layers it draws; a node on a layer outside it is not drawn.
+  LayerMask cullingMask = LayerMask::Everything();
   /// Draws into its own texture of this size instead of the screen (interface previews).
   bool renderToTexture = false;
   int textureWidth = 512;

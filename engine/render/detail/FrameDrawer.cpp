@@ -98,7 +98,7 @@ void SetFog(unsigned program, const RenderSettings& s, const Vec3& cameraPos) {
   SetVec3(program, "uCameraPosition", cameraPos);
 }
 
-bool Visible(int cullingMask, int layer) { return layer < 0 || layer > 31 || (cullingMask & (1 << layer)) != 0; }
+bool Visible(LayerMask cullingMask, int layer) { return layer < 0 || layer > 31 || cullingMask.Contains(layer); }
 
 }  // namespace
 

@@ -148,6 +148,7 @@ TEST(SceneFileTest, RefusedFilesNameTheFileNodeAndField) {
        {"field 'target'", "no node at path 'Missing'"}},
       {"unknown node key", R"({"nodes": [{"name": "A", "colour": 1}]})", {"node 'A'", "'colour'", "unknown key"}},
       {"layer out of range", R"({"nodes": [{"name": "A", "layer": 40}]})", {"field 'layer'"}},
+      {"tree layer out of range", R"({"nodes": [{"name": "A", "treeLayer": -2}]})", {"node 'A'", "field 'treeLayer'", "0..31"}},
       // Found by fuzzing: a number no double holds escaped the loader as an exception.
       {"number beyond double range", R"({"nodes": [{"name": "A", "position": [1e999, 0, 0]}]})", {"bad.json", "broken JSON"}},
       // Numbers beyond the field's type were cut down (undefined for a fraction) or read as
@@ -255,6 +256,28 @@ TEST(SceneFileTest, TemplatesAreInactiveAndClonesAreIndependent) {
   EXPECT_FLOAT_EQ(b->Position().x, 5.0f);
   a->GetComponent<Mover>()->speed = 9;
   EXPECT_FLOAT_EQ(b->GetComponent<Mover>()->speed, 4.0f);
+}
+
+TEST(SceneFileTest, ATreeLayerReachesEveryNodeBelowTemplateCopiesIncludedAndCopiesKeepIt) {
+  HeadlessWorld world;
+  ASSERT_EQ(world->GetTemplates().Add("Crate", R"({"name": "Crate", "layer": 2, "children": [{"name": "Lid", "layer": 3}]})",
+                                      "Crate.json"),
+            "");
+  ASSERT_EQ(world.LoadSceneText(R"({"nodes": [{"name": "Stage", "treeLayer": 15, "children": [
+      {"name": "Light", "layer": 4}, {"template": "Crate", "name": "Crate"}]}, {"name": "Level", "layer": 8}]})"), "");
+  Node* stage = world->FindNode("Stage");
+  ASSERT_NE(stage, nullptr);
+  for (const char* path : {"", "Light", "Crate", "Crate/Lid"}) {
+    SCOPED_TRACE(path);
+    Node* n = *path == '\0' ? stage : stage->Find(path);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->Layer(), 15);
+  }
+  EXPECT_EQ(world->FindNode("Level")->Layer(), 8) << "a node beside it keeps its own";
+  EXPECT_EQ(world->GetTemplates().Get("Crate")->FindChild("Lid")->Layer(), 3) << "the template itself keeps its own";
+  Node* copy = world->Instantiate(*stage);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Find("Crate/Lid")->Layer(), 15);
 }
 
 TEST(SceneFileTest, AFailedTemplateBuildKeepsWhatItsKeyHeldAndCachesNoEmptyEntry) {

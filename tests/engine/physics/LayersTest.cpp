@@ -94,16 +94,28 @@ TEST(LayersTest, SceneFilesWriteMasksAsLayerNames) {
   testing_support::HeadlessWorld world;
   ASSERT_EQ(world.LoadSceneText(R"({"name": "S", "nodes": [
       {"name": "Hand", "components": [{"type": "TestProber", "layerCheck": ["Ground", "HandTarget"]}]},
-      {"name": "Bits", "components": [{"type": "TestProber", "layerCheck": 5}]}]})"),
+      {"name": "Bits", "components": [{"type": "TestProber", "layerCheck": 5}]},
+      {"name": "AllBut", "components": [{"type": "TestProber", "layerCheck": {"except": ["Ground"]}}]}]})"),
             "");
+  const LayerMask allBut = world->FindNode("AllBut")->GetComponent<Prober>()->layerCheck;
+  EXPECT_EQ(allBut, ~LayerMask::FromNames({"Ground"}));
+  EXPECT_TRUE(allBut.Contains(31)) << "layers without a name too";
+  // Written back the same way, so a copy of the node keeps the mask.
+  Node* copy = world->Instantiate(*world->FindNode("AllBut"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<Prober>()->layerCheck, allBut);
+  EXPECT_EQ(world->Instantiate(*world->FindNode("Bits"))->GetComponent<Prober>()->layerCheck.bits, 5u);
   EXPECT_EQ(world->FindNode("Hand")->GetComponent<Prober>()->layerCheck,
             LayerMask::FromNames({"Ground", "HandTarget"}));
   EXPECT_EQ(world->FindNode("Bits")->GetComponent<Prober>()->layerCheck.bits, 5u);
 
-  const std::string error = world.LoadSceneText(R"({"name": "S", "nodes": [
-      {"name": "Hand", "components": [{"type": "TestProber", "layerCheck": ["Lava"]}]}]})");
-  EXPECT_NE(error.find("layerCheck"), std::string::npos) << error;
-  EXPECT_NE(error.find("unknown layer 'Lava'"), std::string::npos) << error;
+  for (const char* mask : {R"(["Lava"])", R"({"except": ["Lava"]})"}) {
+    SCOPED_TRACE(mask);
+    const std::string error = world.LoadSceneText(std::string(R"({"name": "S", "nodes": [
+        {"name": "Hand", "components": [{"type": "TestProber", "layerCheck": )") + mask + "}]}]}");
+    EXPECT_NE(error.find("layerCheck"), std::string::npos) << error;
+    EXPECT_NE(error.find("unknown layer 'Lava'"), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ TEST_F(Offscreen, HigherDepthCamerasDrawOverLowerOnes) {
   engine::Camera* front = AddCamera({0, 0, -5}, {0, 0, 0});
   front->clear = engine::ClearMode::DepthOnly;
   front->depth = 1;
-  front->cullingMask = 1 << 3;
-  back->cullingMask = 1;
+  front->cullingMask = engine::LayerMask::Of(3);
+  back->cullingMask = engine::LayerMask::Of(0);
   AddMesh("box", {0, 0, 0}, {0, 1, 0, 1}, true)->SetLayer(3);
   PixelProbe p = Shot();
   EXPECT_TRUE(testing_support::Dominant(p.At(80, 60), 'g')) << "the front camera's box";
@@ -221,12 +221,12 @@ TEST_F(Offscreen, LinesParticlesAndLabelsAreDrawn) {
 
 TEST_F(Offscreen, TextureCamerasDrawIntoATextureAndNotOnTheScreen) {
   engine::Camera* screen = AddCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
-  screen->cullingMask = 1;
+  screen->cullingMask = engine::LayerMask::Of(0);
   engine::Camera* preview = AddCamera({0, 0, -5}, {0, 0, 0}, {1, 1, 0, 1});
   preview->renderToTexture = true;
   preview->textureWidth = 64;
   preview->textureHeight = 32;
-  preview->cullingMask = 1 << 4;
+  preview->cullingMask = engine::LayerMask::Of(4);
   AddMesh("box", {0, 0, 0}, {0, 0, 1, 1}, true)->SetLayer(4);
   PixelProbe p = Shot();
   EXPECT_LT(Brightness(p.At(80, 60)), 10) << "the box is on the preview's layer only";

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Content.h"
 #include "engine/core/SceneFile.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Camera.h"
 #include "engine/device/Device.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/Text.h"
@@ -385,6 +388,33 @@ TEST_F(MenusTest, TheShippedMenusReachTheirSceneComponentsAndACopyWithoutOneIsRe
     const std::string where = *c.node != '\0' ? std::string("MetaUI/") + c.node : std::string("MetaUI");
     EXPECT_EQ(error, "Copy.json: node '" + where + "', component '" + c.type + "', field '" + c.field +
                          "': is required: name a node");
+  }
+}
+
+TEST_F(MenusTest, OnlyThePreviewCamerasDrawThePreviewStages) {
+  LoadGameScene();
+  const int preview = engine::LayerMask::NameToLayer("Preview");
+  ASSERT_GE(preview, 0);
+  std::function<void(const engine::Node&, bool)> walk = [&](const engine::Node& n, bool onStage) {
+    onStage = onStage || n.Name() == "BlindBoxStage" || n.Name() == "WardrobeStage";
+    if (onStage) {
+      EXPECT_EQ(n.Layer(), preview) << n.Path() << " is drawn by the main camera";
+    } else {
+      EXPECT_NE(n.Layer(), preview) << n.Path() << " is hidden from the main camera";
+    }
+    for (const auto& child : n.Children()) walk(*child, onStage);
+  };
+  for (const auto& root : world->ActiveScene().Roots()) walk(*root, false);
+
+  engine::Camera* main = engine::Camera::Main(*world);
+  ASSERT_NE(main, nullptr);
+  EXPECT_FALSE(main->cullingMask.Contains(preview));
+  EXPECT_TRUE(main->cullingMask.Contains(engine::LayerMask::NameToLayer("Ground")));
+  for (const char* path : {"BlindBoxStage/BoxCamera", "WardrobeStage/WardrobeCamera"}) {
+    SCOPED_TRACE(path);
+    engine::Camera* camera = NodeNamed(path)->GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->cullingMask, engine::LayerMask::Of(preview)) << "the stage alone, not the level";
   }
 }
 
