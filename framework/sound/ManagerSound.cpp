@@ -130,6 +130,32 @@ void ManagerSound::ResumeSound() {
   if (ManagerSound* m = Live()) m->FadeSound(false);
 }
 
+void ManagerSound::SetChasing(const engine::Component& chaser, bool chasing) {
+  ManagerSound* manager = Live();
+  if (manager == nullptr) return;
+  auto& list = manager->chasers;
+  std::erase_if(list, [&chaser](const engine::Handle<engine::Component>& h) {
+    return h.Get() == nullptr || h.Get() == &chaser;
+  });
+  if (chasing) list.emplace_back(const_cast<engine::Component*>(&chaser));
+  if (!list.empty()) {
+    if (!manager->aMonsterChase.empty()) PlayMusic(manager->aMonsterChase);
+    return;
+  }
+  // Only the chase music gives way: music that something else chose plays on.
+  const engine::AudioSource* current = manager->currentMusic.Get();
+  const bool chaseMusicOn = current != nullptr && current->IsPlaying() && !manager->aMonsterChase.empty() &&
+                            current->clip == manager->aMonsterChase;
+  if (chaseMusicOn && !manager->aMusic.empty()) PlayMusic(manager->aMusic);
+}
+
+bool ManagerSound::IsChased() {
+  ManagerSound* manager = Live();
+  if (manager == nullptr) return false;
+  return std::any_of(manager->chasers.begin(), manager->chasers.end(),
+                     [](const engine::Handle<engine::Component>& h) { return h.Get() != nullptr; });
+}
+
 void ManagerSound::ClearSound() {
   ManagerSound* manager = Live();
   if (manager == nullptr) return;

@@ -48,6 +48,11 @@ class ManagerSound : public engine::Component {
   static void ResumeSound();
   /// Stops every effect source at once.
   static void ClearSound();
+  /// Says whether `chaser` is after the player. The chase music plays while at least one is;
+  /// the normal music comes back when the last one stops, is deactivated or is gone.
+  static void SetChasing(const engine::Component& chaser, bool chasing);
+  /// True while at least one live chaser is after the player.
+  static bool IsChased();
 
   void OnCreate() override;
   void OnDestroyed() override;
@@ -56,6 +61,8 @@ class ManagerSound : public engine::Component {
   static ManagerSound* Live();
   void FadeMusic(bool down);
   void FadeSound(bool down);
+  /// The chasers after the player now.
+  std::vector<engine::Handle<engine::Component>> chasers;
 };
 
 }  // namespace Lumo

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "framework/sound/ManagerSound.h"
 #include "game/combat/UnitGetHit.h"
 #include "game/enemies/EnemyReach.h"
 #include "game/unit/UnitAnimation.h"
@@ -39,6 +40,12 @@ void EnemyChase::OnTriggerBegin(engine::Collider& other) {
   if (engine::Node* n = AnimObject()) n->SetActive(true);
   isChase = true;
   Target = parent->GetComponent<Lumo::Unit>();
+  ManagerSound::SetChasing(*this, true);
+}
+
+void EnemyChase::OnDeactivate() {
+  Unit::OnDeactivate();
+  ManagerSound::SetChasing(*this, false);
 }
 
 void EnemyChase::OnContactBegin(const engine::Collision& contact) {
@@ -67,6 +74,7 @@ void EnemyChase::Chase() {
       player != nullptr ? ReachablePoint(GetWorld(), Position(), player->Position()) : std::nullopt;
   if (!to) {
     isChase = false;
+    ManagerSound::SetChasing(*this, false);
     return;
   }
   GoTo(*to);

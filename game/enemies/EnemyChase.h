@@ -1,6 +1,6 @@
 // A sleeping chaser: invisible until the player enters its volume, then it runs after the player
-// over the navigation mesh until the player cannot be reached, and walks home for good. Touching
-// the player kills (unless the shield is up).
+// over the navigation mesh (with the chase music) until the player cannot be reached, and walks
+// home for good. Touching the player kills (unless the shield is up).
 #pragma once
 
 #include "engine/core/Object.h"
@@ -34,6 +34,8 @@ class EnemyChase : public Unit {
   void OnContactBegin(const engine::Collision& contact) override;
   void OnContactStay(const engine::Collision& contact) override;
   void OnFrame() override;
+  /// The chase (and its music) ends with the chaser.
+  void OnDeactivate() override;
 
  private:
   void Chase();

@@ -14,11 +14,6 @@ namespace Lumo {
 
 namespace {
 bool IsPlayer(const Lumo::Unit* u) { return u != nullptr && dynamic_cast<const Player*>(u) != nullptr; }
-
-void PlayMusicClip(const std::string ManagerSound::*clip) {
-  ManagerSound* s = ManagerSound::Instance.Get();
-  if (s != nullptr && !(s->*clip).empty()) ManagerSound::PlayMusic(s->*clip);
-}
 }  // namespace
 
 engine::NavAgent* EnemyMove::Agent() {
@@ -45,12 +40,17 @@ bool EnemyMove::OnSignal(Lumo::Unit* /*u*/, UnitSignal signal, const SignalArg& 
   return false;
 }
 
+void EnemyMove::OnDeactivate() {
+  if (lastTarget.WasSet()) ManagerSound::SetChasing(*this, false);
+  lastTarget = nullptr;
+}
+
 void EnemyMove::FollowMusic(Lumo::Unit* target) {
   if (IsPlayer(target)) {
     lastTarget = target;
-    PlayMusicClip(&ManagerSound::aMonsterChase);
+    ManagerSound::SetChasing(*this, true);
   } else if (IsPlayer(lastTarget.Get())) {
-    PlayMusicClip(&ManagerSound::aMusic);
+    ManagerSound::SetChasing(*this, false);
     lastTarget = nullptr;
   }
 }
@@ -84,7 +84,7 @@ void EnemyMove::GoRandom() {
   agent->SetStopped(false);
   if (isMoving) return;
   if (IsPlayer(lastTarget.Get())) {
-    PlayMusicClip(&ManagerSound::aMusic);
+    ManagerSound::SetChasing(*this, false);
     lastTarget = nullptr;
   }
   const engine::Vec3 s = Ez::InsideUnitSphere();

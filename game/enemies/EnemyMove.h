@@ -43,6 +43,8 @@ class EnemyMove : public UnitProperty {
 
   void OnStart() override;
   void OnFrame() override;
+  /// A chase ends with the enemy.
+  void OnDeactivate() override;
 
  private:
   /// The music for what is chased now: the chase music for the player, the normal music after it.

@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
+#include "framework/sound/ManagerSound.h"
 #include "framework/util/Ez.h"
 #include "game/enemies/EnemyReach.h"
 #include "game/unit/UnitAnimation.h"
@@ -80,11 +81,18 @@ void UnitBoss::SetPose(bool running, bool attacking) {
 void UnitBoss::Idle() {
   canMove = false;
   SetPose(false, false);
+  ManagerSound::SetChasing(*this, false);
 }
 
 void UnitBoss::SetCanMove() {
   isGoRandom = false;
   canMove = true;
+  ManagerSound::SetChasing(*this, true);
+}
+
+void UnitBoss::OnDeactivate() {
+  Unit::OnDeactivate();
+  ManagerSound::SetChasing(*this, false);
 }
 
 bool UnitBoss::CanAttackToPlayer() const {

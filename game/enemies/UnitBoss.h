@@ -51,12 +51,12 @@ class UnitBoss : public Unit {
   engine::NavAgent* Agent();
   engine::Animator* Anim();
 
-  /// Chasing stops; so do the running and attacking poses.
+  /// Chasing stops; so do the running and attacking poses (and the chase music, if it was the last).
   void Idle();
   /// Sets off to a random mesh point within 8 m; the wander ends (and with it the tree's task)
   /// when the player can be reached or the point is reached, or at once when there is none.
   void GoRandom();
-  /// Ends a wander and lets the boss chase.
+  /// Ends a wander and lets the boss chase, with the chase music.
   void SetCanMove();
   /// The boss harms through its kill volume; the tree's Attack does nothing.
   void Attack() {}
@@ -70,6 +70,7 @@ class UnitBoss : public Unit {
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
+  void OnDeactivate() override;
 
  private:
   void ChaseStep();

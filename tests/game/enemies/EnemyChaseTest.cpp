@@ -1,6 +1,6 @@
 // The sleeping chaser, with the shipped player walking by the keys: hidden until the player
-// walks into its volume, then after the player; catching it kills; a player out of reach is
-// given up for good.
+// walks into its volume, then after the player with the chase music; catching it kills; a player
+// out of reach is given up for good, and the normal music comes back.
 #include <gtest/gtest.h>
 
 #include "game/enemies/EnemyChase.h"
@@ -55,8 +55,13 @@ TEST_F(EnemyChaseTest, ItSleepsUnseenUntilThePlayerWalksIntoItsVolumeAndCatching
 }
 
 TEST_F(EnemyChaseTest, APlayerOutOfReachIsGivenUpAndNeverChasedAgainEvenThroughTheVolume) {
+  ASSERT_TRUE(WalkTo(Key::W, 1.5f, 3));
+  ASSERT_TRUE(chaser->isChase);
+  EXPECT_EQ(record.Music(), (std::vector<std::string>{"music music_normal", "music music_chase"})) << "woken, it brings its music";
   ASSERT_TRUE(WalkTo(Key::W, 13, 5)) << "the player outruns it onto the floor the mesh does not cover";
   ASSERT_TRUE(RunUntil(1, [&] { return !chaser->isChase; }));
+  EXPECT_EQ(record.Music(), (std::vector<std::string>{"music music_normal", "music music_chase", "music music_normal"}))
+      << "given up, the normal music comes back";
   ASSERT_TRUE(RunUntil(8, [&] { return glm::distance(chaser->Position(), chaser->localPos) < 0.5f; })) << "it walks home";
   ASSERT_TRUE(WalkTo(Key::S, -3, 6)) << "back through the volume, reachable again";
   Run(2);

@@ -87,6 +87,27 @@ TEST_F(EnemyMoveTest, TheChaseMusicPlaysWhileThePlayerIsChasedAndTheNormalMusicW
                                                       "music music_chase", "music music_normal"}));
 }
 
+TEST_F(EnemyMoveTest, TheChaseMusicLastsUntilTheLastChaserStopsOrIsGone) {
+  LoadWithPlayer(Floor("Floor", {0, 0, 0}, {30, 0, 30}) + ", " + Still({0, 0, 8}) + ", " +
+                     Copy("Enemy", "F", {6, 0, 8}, R"({"type": "EnemyAI", "tree": ""})"),
+                 {0, 1, 0});
+  Run(0.5);
+  for (const char* name : {"E", "F"}) {
+    Get<Lumo::EnemyAttackAuto>(name)->Target = player;
+    UnitNamed(name)->OnSignal(Lumo::UnitSignal::MoveToTarget);
+  }
+  Step();
+  ASSERT_TRUE(RunUntil(5, [&] { return !Move()->isMoving; }));
+  UnitNamed("E")->OnSignal(Lumo::UnitSignal::GoRandom);
+  Step();
+  EXPECT_EQ(record.Music(), (std::vector<std::string>{"music music_normal", "music music_chase"}))
+      << "one enemy wanders off while the other still chases";
+  world->Destroy(NodeNamed("F"));
+  Step(2);
+  EXPECT_EQ(record.Music(), (std::vector<std::string>{"music music_normal", "music music_chase", "music music_normal"}))
+      << "the last chaser gone, the normal music comes back";
+}
+
 TEST_F(EnemyMoveTest, AWanderGoesToAMeshPointNearHomeOnlyWhenItHasStoppedAndNowhereWithoutMeshNear) {
   LoadWorld(Floor("Floor", {0, 0, 0}, {40, 0, 40}) + ", " + Still({0, 0, 0}));
   Lumo::Unit* e = UnitNamed("E");

@@ -98,6 +98,11 @@ TEST_F(UnitBossTest, AWanderEndsAtOnceWhenAPathToThePlayerOpensAndTheTreeGoesBac
   Step();
   EXPECT_TRUE(b->canMove);
   ASSERT_TRUE(RunUntil(5, [&] { return glm::distance(b->Position(), engine::Vec3(4, 0, -4)) < Agent()->stoppingDistance + 0.4f; }));
+  EXPECT_EQ(record.Music(), (std::vector<std::string>{"music music_normal", "music music_chase"})) << "the chase has its music";
+  PutQuarry({0, 3, 10});
+  ASSERT_TRUE(RunUntil(2, [&] { return b->isGoRandom; }));
+  EXPECT_EQ(record.Music(), (std::vector<std::string>{"music music_normal", "music music_chase", "music music_normal"}))
+      << "a wander brings the normal music back";
 }
 
 TEST_F(UnitBossTest, AWanderWithNoMeshNearItsPointEndsInTheTickThatStartsIt) {
