@@ -10,6 +10,7 @@
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/UiTweens.h"
 #include "framework/core/ManagerEvent.h"
+#include "framework/sound/ClickButton.h"
 
 namespace Lumo {
 
@@ -32,6 +33,7 @@ bool Popup::WireCloseButtons() {
     if (auto* b = button.Get()) {
       b->onClick.Clear();
       b->onClick.Add([self] {
+        PlayClick();
         if (Popup* p = self.Get()) p->Hide();
       });
     }

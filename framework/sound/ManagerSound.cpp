@@ -1,6 +1,8 @@
 // The sound manager's pool, music cross-fade and fades.
 #include "framework/sound/ManagerSound.h"
 
+#include "framework/sound/ClickButton.h"
+
 #include <algorithm>
 
 #include "framework/data/GlobalData.h"
@@ -154,6 +156,11 @@ bool ManagerSound::IsChased() {
   if (manager == nullptr) return false;
   return std::any_of(manager->chasers.begin(), manager->chasers.end(),
                      [](const engine::Handle<engine::Component>& h) { return h.Get() != nullptr; });
+}
+
+void PlayClick() {
+  ManagerSound* sound = ManagerSound::Instance.Get();
+  if (sound != nullptr && !sound->aClick.empty()) ManagerSound::PlaySound(sound->aClick);
 }
 
 void ManagerSound::ClearSound() {

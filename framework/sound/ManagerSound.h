@@ -36,6 +36,8 @@ class ManagerSound : public engine::Component {
   std::string aJetpackStart, aJetpackLoop, aJetpackEnd, aDead;
   std::string aEnemyAttack, aMonsterChase, aMonsterScream, aCheckPoint;
   std::string aNormalDoorOpen, aElecDoorOpen, aJumpScare, aExplosion;
+  /// A trap's part striking the player.
+  std::string aTrapHit;
 
   /// Plays `audioClip` on a free effect source, adding one copied from entry 0 when all are
   /// busy; null without a manager or sources.

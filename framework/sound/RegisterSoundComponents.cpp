@@ -34,7 +34,8 @@ void RegisterSoundComponents() {
       .Field("aNormalDoorOpen", &S::aNormalDoorOpen)
       .Field("aElecDoorOpen", &S::aElecDoorOpen)
       .Field("aJumpScare", &S::aJumpScare)
-      .Field("aExplosion", &S::aExplosion);
+      .Field("aExplosion", &S::aExplosion)
+      .Field("aTrapHit", &S::aTrapHit);
 }
 
 }  // namespace Lumo

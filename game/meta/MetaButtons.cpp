@@ -1,4 +1,4 @@
-// The menus' shared button wiring and index helpers.
+// The menus' index helpers.
 #include "game/meta/MetaButtons.h"
 
 #include <cmath>
@@ -6,11 +6,6 @@
 #include "framework/sound/ManagerSound.h"
 
 namespace Lumo {
-
-void PlayClick() {
-  ManagerSound* sound = ManagerSound::Instance.Get();
-  if (sound != nullptr && !sound->aClick.empty()) ManagerSound::PlaySound(sound->aClick);
-}
 
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 

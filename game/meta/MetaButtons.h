@@ -1,26 +1,12 @@
-// How the menus wire their buttons: a click plays the click sound, then calls the owner's method
-// while the owner exists.
+// The menus' shared helpers: showing referenced objects and the index arithmetic (their buttons
+// click through framework/sound/ClickButton.h).
 #pragma once
 
 #include "engine/core/Object.h"
 #include "framework/input/EasyTouch.h"
+#include "framework/sound/ClickButton.h"
 
 namespace Lumo {
-
-/// Plays the sound manager's click sound, when there is one.
-void PlayClick();
-
-/// `btn` calls `call` on `owner` after the click sound; a click after the owner is gone does nothing.
-template <class T>
-void WireButton(engine::Handle<EasyButton>& btn, T* owner, void (T::*call)()) {
-  EasyButton* b = btn.Get();
-  if (b == nullptr) return;
-  engine::Handle<T> self(owner);
-  b->act = [self, call] {
-    PlayClick();
-    if (T* t = self.Get()) (t->*call)();
-  };
-}
 
 /// Shows or hides the node of a referenced object, when it exists.
 template <class T>

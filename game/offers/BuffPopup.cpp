@@ -8,6 +8,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "framework/core/ManagerEvent.h"
+#include "framework/sound/ClickButton.h"
 
 namespace Lumo {
 
@@ -30,6 +31,7 @@ void BuffPopup::WireClaim() {
   if (b == nullptr) return;
   engine::Handle<BuffPopup> self(this);
   b->onClick.Add([self] {
+    PlayClick();
     if (BuffPopup* p = self.Get()) p->Claim();
   });
 }

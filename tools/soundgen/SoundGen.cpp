@@ -135,6 +135,17 @@ Buffer Explosion() {
   return b;
 }
 
+// A trap striking: a short crack and inharmonic metal partials ringing away.
+Buffer TrapHit() {
+  Buffer b(0.6);
+  AddNoise(b, 0, 0.06, 1.0f, 7000, 0.001, 0.02, 43);
+  for (double hz : {523.0, 1187.0, 1731.0}) AddTone(b, 0, 0.6, hz, hz * 0.98, Wave::Sine, 0.35f, 0.001, 0.18);
+  AddTone(b, 0, 0.2, 160, 70, Wave::Square, 0.3f, 0.001, 0.05);
+  FadeOut(b, 0.1);
+  Normalise(b, 0.8f);
+  return b;
+}
+
 Buffer Death() {
   Buffer b(1.1);
   AddTone(b, 0, 1.1, 440, 90, Wave::Saw, 0.5f, 0.01, 0.6);
@@ -254,6 +265,7 @@ int main(int argc, char** argv) {
       {"reward", Reward},
       {"checkpoint", Checkpoint},
       {"explosion", Explosion},
+      {"trap_hit", TrapHit},
       {"death", Death},
       {"monster_scream", MonsterScream},
       {"enemy_attack", EnemyAttack},

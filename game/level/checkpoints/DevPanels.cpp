@@ -10,22 +10,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/core/CoreGame.h"
 #include "framework/data/GlobalData.h"
+#include "framework/sound/ClickButton.h"
 #include "game/player/DesktopControls.h"
 
 namespace Lumo {
 
 namespace {
-
-/// Binds `btn` to `call` on `owner`, so a click after the owner is gone does nothing.
-template <class T>
-void Bind(engine::Handle<EasyButton>& btn, T* owner, void (T::*call)()) {
-  EasyButton* b = btn.Get();
-  if (b == nullptr) return;
-  engine::Handle<T> self(owner);
-  b->act = [self, call] {
-    if (T* t = self.Get()) (t->*call)();
-  };
-}
 
 /// Puts the player's node (and its body, at rest) at `at`.
 void MovePlayer(engine::Node& player, const engine::Vec3& at) {
@@ -60,8 +50,8 @@ std::optional<int32_t> ChoseMapPanel::ParseLevel(const std::string& text) {
 
 void ChoseMapPanel::OnStart() {
   if (!KeepInDevelopment(*this)) return;
-  Bind(btnClose, this, &ChoseMapPanel::Hide);
-  Bind(btnConfirm, this, &ChoseMapPanel::Confirm);
+  WireButton(btnClose, this, &ChoseMapPanel::Hide);
+  WireButton(btnConfirm, this, &ChoseMapPanel::Confirm);
   if (engine::TextInput* input = inputLevel.Get()) {
     engine::Handle<ChoseMapPanel> self(this);
     input->onValueChanged.Add([self](const std::string& text) {
@@ -120,10 +110,10 @@ void CheatPanel::OnCreate() {
     const CheckPointObject* y = b.Get();
     return x != nullptr && (y == nullptr || x->checkPointData.ID < y->checkPointData.ID);
   });
-  Bind(btnUnlockAllSkin, this, &CheatPanel::UnlockAllSkins);
-  Bind(btnPrev, this, &CheatPanel::Prev);
-  Bind(btnNext, this, &CheatPanel::Next);
-  Bind(btnHide, this, &CheatPanel::ToggleInterface);
+  WireButton(btnUnlockAllSkin, this, &CheatPanel::UnlockAllSkins);
+  WireButton(btnPrev, this, &CheatPanel::Prev);
+  WireButton(btnNext, this, &CheatPanel::Next);
+  WireButton(btnHide, this, &CheatPanel::ToggleInterface);
 }
 
 void CheatPanel::OnStart() { KeepInDevelopment(*this); }

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "framework/data/GlobalData.h"
 #include "framework/scene/ManagerScene.h"
+#include "framework/sound/ClickButton.h"
 #include "game/player/DesktopControls.h"
 #include "norvo/analytics/NAdLog.h"
 #include "tracking/TrackingManager.h"
@@ -14,19 +15,10 @@
 namespace Lumo {
 
 void LosePanel::OnCreate() {
-  engine::Handle<LosePanel> self(this);
-  if (EasyButton* b = btnTryAgain.Get()) {
-    b->act = [self] {
-      if (LosePanel* p = self.Get()) p->TryAgain();
-    };
-  }
-  if (EasyButton* b = btnSkip.Get()) {
-    b->act = [self] {
-      if (LosePanel* p = self.Get()) p->Skip();
-    };
-    // Past the last checkpoint there is nothing to pay an ad for.
-    b->GetNode().SetActive(NextCheckPoint() != nullptr);
-  }
+  WireButton(btnTryAgain, this, &LosePanel::TryAgain);
+  WireButton(btnSkip, this, &LosePanel::Skip);
+  // Past the last checkpoint there is nothing to pay an ad for.
+  if (EasyButton* b = btnSkip.Get()) b->GetNode().SetActive(NextCheckPoint() != nullptr);
   const int32_t id = GlobalData::CheckPoint().ID;
   TrackingManager::instance().LogEvent(TrackingManager::DeadCheckpointEvent(id));
   TrackingManager::instance().LogLevelLose(id, 0);

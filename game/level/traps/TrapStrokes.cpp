@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/tween/TransformTweens.h"
+#include "framework/sound/ManagerSound.h"
 #include "game/combat/UnitGetHit.h"
 
 namespace Lumo {
@@ -12,6 +13,9 @@ namespace Lumo {
 void KillPlayerTouched(const engine::Collision& contact) {
   engine::Node& other = contact.GetNode();
   if (!other.CompareTag("Player")) return;
+  if (ManagerSound* sound = ManagerSound::Instance.Get(); sound != nullptr && !sound->aTrapHit.empty()) {
+    ManagerSound::PlaySound(sound->aTrapHit);
+  }
   if (UnitGetHit* hit = other.GetComponent<UnitGetHit>()) hit->SetDead();
 }
 

@@ -35,7 +35,7 @@ class TrapStrokes : public engine::Component, public TrapTiming {
 };
 
 /// Kills what the collision touched when it is the player (tag "Player"): its hit component's
-/// SetDead, which a running shield ignores.
+/// SetDead, which a running shield ignores; the strike sounds either way.
 void KillPlayerTouched(const engine::Collision& contact);
 
 }  // namespace Lumo

@@ -18,6 +18,7 @@
 #include "framework/data/GlobalData.h"
 #include "framework/scene/ManagerScene.h"
 #include "framework/scene/RegisterSceneComponents.h"
+#include "framework/sound/ManagerSound.h"
 #include "game/level/checkpoints/LosePanel.h"
 #include "services/ads/LocalAdNetwork.h"
 #include "tests/game/level/LevelFixture.h"
@@ -101,7 +102,10 @@ class LosePanelTest : public testing_support::LevelFixture {
   /// as the boot scene's do.
   void LoadLose(int stored, int count = 9) {
     std::string nodes = R"({"name": "Dispatcher", "components": [{"type": "MainThreadDispatcher"}]},
-        {"name": "Ads", "components": [{"type": "AdsController"}]})";
+        {"name": "Ads", "components": [{"type": "AdsController"}]},
+        {"name": "Sound", "components": [{"type": "ManagerSound", "music1": "Sound/Music", "music2": "Sound/Music",
+          "listAudioSource": ["Sound/Fx"], "aClick": "button"}],
+         "children": [{"name": "Music", "components": [{"type": "AudioSource"}]}, {"name": "Fx", "components": [{"type": "AudioSource"}]}]})";
     std::string list;
     for (int id = 1; id <= count; ++id) {
       nodes += fmt::format(R"(, {{"name": "CP{0}", "layer": 12, "position": [0, 1, {1}], "components": [
@@ -267,6 +271,24 @@ TEST_F(LosePanelTest, AnEarnedSkipStoresTheNextCheckpointAndTheGameStartsThere) 
   EXPECT_EQ(gameLoads, 1);
   EXPECT_NEAR(Pos().x, 0, 0.1);
   EXPECT_NEAR(Pos().z, 80, 0.1);
+}
+
+TEST_F(LosePanelTest, BothButtonsClick) {
+  for (const char* button : {"btnSkip", "btnTryAgain"}) {
+    SCOPED_TRACE(button);
+    LoadLose(4);
+    network->hold = true;
+    DieAndSeeThePanel();
+    const engine::Handle<engine::AudioSource> fx = Lumo::ManagerSound::Instance->listAudioSource.at(0);
+    ASSERT_NE(fx.Get(), nullptr);
+    ASSERT_FALSE(fx->IsPlaying());
+    Click(button);
+    ASSERT_NE(fx.Get(), nullptr);
+    EXPECT_EQ(fx->clip, "button");
+    // Leaving the scene silences the effects, the click with them.
+    EXPECT_EQ(fx->IsPlaying(), std::string(button) == "btnSkip");
+    network->hold = false;
+  }
 }
 
 TEST_F(LosePanelTest, AnUnearnedSkipChangesNothingAndTheSkipIsStillOffered) {
