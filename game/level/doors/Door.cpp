@@ -16,6 +16,8 @@ void Door::OnInteractive(ControlHand& c) {
 
 void Door::OpenDoor() {
   if (engine::Node* n = nDoor.Get()) n->SetActive(false);
+  ManagerSound* s = ManagerSound::Instance.Get();
+  if (s != nullptr && !s->aNormalDoorOpen.empty()) ManagerSound::PlaySound(s->aNormalDoorOpen);
   DoneOpenDoor();
 }
 

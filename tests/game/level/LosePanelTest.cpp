@@ -18,7 +18,6 @@
 #include "framework/data/GlobalData.h"
 #include "framework/scene/ManagerScene.h"
 #include "framework/scene/RegisterSceneComponents.h"
-#include "framework/sound/ManagerSound.h"
 #include "game/level/checkpoints/LosePanel.h"
 #include "services/ads/LocalAdNetwork.h"
 #include "tests/game/level/LevelFixture.h"
@@ -102,10 +101,7 @@ class LosePanelTest : public testing_support::LevelFixture {
   /// as the boot scene's do.
   void LoadLose(int stored, int count = 9) {
     std::string nodes = R"({"name": "Dispatcher", "components": [{"type": "MainThreadDispatcher"}]},
-        {"name": "Ads", "components": [{"type": "AdsController"}]},
-        {"name": "Sound", "components": [{"type": "ManagerSound", "music1": "Sound/Music", "music2": "Sound/Music",
-          "listAudioSource": ["Sound/Fx"], "aClick": "button"}],
-         "children": [{"name": "Music", "components": [{"type": "AudioSource"}]}, {"name": "Fx", "components": [{"type": "AudioSource"}]}]})";
+        {"name": "Ads", "components": [{"type": "AdsController"}]}, )" + SoundNode(R"("aClick": "button")");
     std::string list;
     for (int id = 1; id <= count; ++id) {
       nodes += fmt::format(R"(, {{"name": "CP{0}", "layer": 12, "position": [0, 1, {1}], "components": [
@@ -279,14 +275,11 @@ TEST_F(LosePanelTest, BothButtonsClick) {
     LoadLose(4);
     network->hold = true;
     DieAndSeeThePanel();
-    const engine::Handle<engine::AudioSource> fx = Lumo::ManagerSound::Instance->listAudioSource.at(0);
-    ASSERT_NE(fx.Get(), nullptr);
-    ASSERT_FALSE(fx->IsPlaying());
+    ASSERT_FALSE(Started("button"));
     Click(button);
-    ASSERT_NE(fx.Get(), nullptr);
-    EXPECT_EQ(fx->clip, "button");
+    EXPECT_TRUE(Started("button"));
     // Leaving the scene silences the effects, the click with them.
-    EXPECT_EQ(fx->IsPlaying(), std::string(button) == "btnSkip");
+    EXPECT_EQ(Playing("button"), std::string(button) == "btnSkip");
     network->hold = false;
   }
 }

@@ -9,7 +9,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "framework/core/ManagerEvent.h"
-#include "framework/sound/ManagerSound.h"
 #include "game/level/traps/ConveyorBelt.h"
 #include "game/level/traps/GroundCollapse.h"
 #include "game/level/traps/PushArea.h"
@@ -148,22 +147,13 @@ TEST_F(TrapsTest, TimeScaleZeroFreezesTheLoops) {
 
 TEST_F(TrapsTest, ADeathOnTheThornsIsFinalAndEndsTheGame) {
   // The right row comes out of z 3 to z 1, where the player stands.
-  LoadAt(1, {1, 1, 1}, TwoParts("Thorn", "TrapThorn", {0, 1, 3}) + R"(,
-      {"name": "Sound", "components": [{"type": "ManagerSound", "music1": "Sound/Music", "music2": "Sound/Music",
-        "listAudioSource": ["Sound/Fx"], "aTrapHit": "trap_hit", "aDead": "death"}],
-       "children": [{"name": "Music", "components": [{"type": "AudioSource"}]}, {"name": "Fx", "components": [{"type": "AudioSource"}]}]})");
-  auto played = [](const char* clip) {
-    for (const auto& source : Lumo::ManagerSound::Instance->listAudioSource) {
-      if (source.Get() != nullptr && source->clip == clip && source->IsPlaying()) return true;
-    }
-    return false;
-  };
+  LoadAt(1, {1, 1, 1}, TwoParts("Thorn", "TrapThorn", {0, 1, 3}) + ", " + SoundNode(R"("aTrapHit": "trap_hit", "aDead": "death")"));
   spy->Listen(Lumo::EventCMD::EVENT_END_GAME);
   Seconds(0.9);
   EXPECT_FALSE(Dead()) << "the left row is out beside the player, the right one still in";
   ASSERT_TRUE(RunUntil(1, [&] { return Dead(); })) << "the right row's first stroke";
-  EXPECT_TRUE(played("trap_hit")) << "the strike is heard";
-  EXPECT_TRUE(played("death"));
+  EXPECT_TRUE(Playing("trap_hit")) << "the strike is heard";
+  EXPECT_TRUE(Playing("death"));
   EXPECT_EQ(player->Stats->HP(), 0);
   EXPECT_EQ(spy->Count("bus EVENT_END_GAME"), 0u) << "after the death animation";
   Seconds(2);

@@ -14,6 +14,7 @@
 #include "framework/data/DataWeapon.h"
 #include "framework/data/GlobalData.h"
 #include "framework/data/ManagerAsset.h"
+#include "framework/sound/ManagerSound.h"
 #include "game/bots/RegisterBotComponents.h"
 #include "game/enemies/RegisterEnemyComponents.h"
 #include "game/level/doors/RegisterDoorComponents.h"
@@ -75,6 +76,26 @@ std::string PlayerFixture::MenuAnchors() {
           {"name": "btnChooserDone", "components": [{"type": "UiRect"}, {"type": "Image"}, {"type": "EasyButton"}]},
           {"name": "inputLevel", "components": [{"type": "UiRect"}, {"type": "TextInput"}]}]}]}]})";
 }
+
+std::string PlayerFixture::SoundNode(const std::string& clips) {
+  return R"({"name": "Sound", "components": [{"type": "ManagerSound", "music1": "Sound/Music", "music2": "Sound/Music",
+        "listAudioSource": ["Sound/Fx"], )" + clips + R"(}],
+       "children": [{"name": "Music", "components": [{"type": "AudioSource"}]}, {"name": "Fx", "components": [{"type": "AudioSource"}]}]})";
+}
+
+namespace {
+bool AnySource(const std::string& clip, bool playing) {
+  const Lumo::ManagerSound* manager = Lumo::ManagerSound::Instance.Get();
+  if (manager == nullptr) return false;
+  for (const auto& source : manager->listAudioSource) {
+    if (source.Get() != nullptr && source->clip == clip && (!playing || source->IsPlaying())) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool PlayerFixture::Started(const std::string& clip) { return AnySource(clip, false); }
+bool PlayerFixture::Playing(const std::string& clip) { return AnySource(clip, true); }
 
 void PlayerFixture::PlaceCheckPoint(engine::Vec3 spawn) {
   // Stored checkpoints only move on.

@@ -58,6 +58,13 @@ class PlayerFixture : public GameFixture {
   /// The scene node that the menus' template names by path besides the player, the HUD and the
   /// box stage: a bare "DevPanels/ChoseMapPanel".
   static std::string MenuAnchors();
+  /// A sound manager node "Sound" with one effect source; `clips` names its clips
+  /// (R"("aClick": "button")").
+  static std::string SoundNode(const std::string& clips);
+  /// The sound manager has started `clip` on one of its effect sources (it may have ended since).
+  static bool Started(const std::string& clip);
+  /// ... and it still plays.
+  static bool Playing(const std::string& clip);
 };
 
 }  // namespace testing_support

@@ -21,8 +21,8 @@ class DoorTest : public testing_support::HandsFixture {
         {{"type": "BoxCollider", "size": [6, 3, 6], "center": [0, 0, -3], "isTrigger": true, "layer": 12}},
         {{"type": "Door", "nDoor": "Gate", "colDoor": "Gate", "nIconHand": "Panel/Icon"}}],
         "children": [{{"name": "Icon", "active": false}}]}},
-      {{"name": "Gate", "layer": 8, "position": [3, 1.5, {0}], "components": [{{"type": "BoxCollider", "size": [3, 3, 0.5]}}]}})",
-                       z);
+      {{"name": "Gate", "layer": 8, "position": [3, 1.5, {0}], "components": [{{"type": "BoxCollider", "size": [3, 3, 0.5]}}]}}, {1})",
+                       z, SoundNode(R"("aNormalDoorOpen": "door_open")"));
   }
   Lumo::Door* TheDoor() { return NodeNamed("Panel")->GetComponent<Lumo::Door>(); }
 };
@@ -42,6 +42,7 @@ TEST_F(DoorTest, AnyHandOpensThePlainDoorForGood) {
     EXPECT_FALSE(NodeNamed("Gate")->ActiveSelf()) << "the door is gone";
     EXPECT_FALSE(NodeNamed("Gate")->GetComponent<engine::BoxCollider>()->Enabled()) << "and so is what blocked the way";
     EXPECT_FALSE(NodeNamed("Panel/Icon")->ActiveSelf());
+    EXPECT_TRUE(Playing("door_open"));
   }
 }
 
