@@ -150,14 +150,14 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, Done do
   // Read on the service's thread; the completion follows it there.
   thread.Post([this, done = std::move(done)]() mutable {
     std::ifstream in(address, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
       engine::log::Warn(kCategory, "remote config: the file at remoteConfig.address could not be read");
       Fail(FetchFailureReason::Error, {}, std::move(done));
       return;
     }
-    FromBody(text.str(), std::move(done));
+    FromBody(text, std::move(done));
   });
 }
 

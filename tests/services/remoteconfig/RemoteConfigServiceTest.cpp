@@ -62,6 +62,7 @@ TEST(RemoteConfig, EachKindOfAnswerEndsTheFetchAsItShould) {
   TempFolder::Write(folder / "broken.json", R"({"cf_a": 7,)");
   TempFolder::Write(folder / "nested.json", R"({"cf_a": 7, "cf_b": {"x": 1}})");
   TempFolder::Write(folder / "null.json", R"({"cf_a": null})");
+  TempFolder::Write(folder / "empty.json", "");
   HttpsFixture server;
   server.SetHandler([](const testing_support::RecordedRequest& r) {
     HttpsReply reply;
@@ -96,6 +97,7 @@ TEST(RemoteConfig, EachKindOfAnswerEndsTheFetchAsItShould) {
       {"a file that is not JSON", (folder / "broken.json").string(), FetchStatus::Failure, FetchFailureReason::Error, {}},
       {"a member that is an object", (folder / "nested.json").string(), FetchStatus::Failure, FetchFailureReason::Error, {}},
       {"a member that is null", (folder / "null.json").string(), FetchStatus::Failure, FetchFailureReason::Error, {}},
+      {"an empty file", (folder / "empty.json").string(), FetchStatus::Failure, FetchFailureReason::Error, {}},
       {"https", server.Url("/ok"), FetchStatus::Success, FetchFailureReason::None, 8},
       {"https 404", server.Url("/missing"), FetchStatus::Failure, FetchFailureReason::Error, {}},
       {"https 429", server.Url("/busy"), FetchStatus::Failure, FetchFailureReason::Throttled, {}},
