@@ -194,10 +194,6 @@ void LocalRemoteConfig::Fail(FetchFailureReason reason, std::chrono::system_cloc
   thread.Post(Later(std::move(done)));
 }
 
-FetchInfo LocalRemoteConfig::Info() const {
-  std::lock_guard guard(lock);
-  return info;
-}
 
 void LocalRemoteConfig::ActivateAsync(ActivateDone done) {
   bool activated = false;
@@ -210,20 +206,8 @@ void LocalRemoteConfig::ActivateAsync(ActivateDone done) {
   });
 }
 
-std::optional<int64_t> LocalRemoteConfig::GetInteger(std::string_view key) const {
-  std::lock_guard guard(lock);
-  return values.GetInteger(key);
-}
 
-std::optional<double> LocalRemoteConfig::GetDouble(std::string_view key) const {
-  std::lock_guard guard(lock);
-  return values.GetDouble(key);
-}
 
-std::optional<bool> LocalRemoteConfig::GetBool(std::string_view key) const {
-  std::lock_guard guard(lock);
-  return values.GetBool(key);
-}
 
 int LocalRemoteConfig::Requests() const {
   std::lock_guard guard(lock);
