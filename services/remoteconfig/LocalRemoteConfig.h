@@ -60,7 +60,7 @@ class LocalRemoteConfig : public StoredConfigService, public std::enable_shared_
   const std::string address;
   const Clock clock;
   int requests = 0;  // guarded by lock
-  detail::CallbackThread thread;
+  detail::CallbackThread thread{"remoteconfig"};
 };
 
 }  // namespace services
