@@ -32,6 +32,8 @@ class ConfigValues {
   std::optional<int64_t> GetInteger(std::string_view key) const;
   std::optional<double> GetDouble(std::string_view key) const;
   std::optional<bool> GetBool(std::string_view key) const;
+  /// The active values hold a server value for `key`.
+  bool HasServerValue(std::string_view key) const { return active.find(key) != active.end(); }
   const std::vector<ConfigDefault>& Defaults() const { return defaults; }
 
  private:

@@ -225,6 +225,11 @@ std::optional<bool> LocalRemoteConfig::GetBool(std::string_view key) const {
   return values.GetBool(key);
 }
 
+bool LocalRemoteConfig::HasServerValue(std::string_view key) const {
+  std::lock_guard guard(lock);
+  return values.HasServerValue(key);
+}
+
 int LocalRemoteConfig::Requests() const {
   std::lock_guard guard(lock);
   return requests;

@@ -48,6 +48,7 @@ class LocalRemoteConfig : public RemoteConfigService, public std::enable_shared_
   std::optional<int64_t> GetInteger(std::string_view key) const override;
   std::optional<double> GetDouble(std::string_view key) const override;
   std::optional<bool> GetBool(std::string_view key) const override;
+  bool HasServerValue(std::string_view key) const override;
 
   /// Any thread. Returns once every completion handed to the service's thread so far has run.
   void WaitIdle() { thread.WaitIdle(); }

@@ -96,6 +96,11 @@ std::optional<bool> ScriptedRemoteConfig::GetBool(std::string_view key) const {
   return values.GetBool(key);
 }
 
+bool ScriptedRemoteConfig::HasServerValue(std::string_view key) const {
+  std::lock_guard guard(lock);
+  return values.HasServerValue(key);
+}
+
 void ScriptedRemoteConfig::QueueFetch(ScriptedFetch outcome) {
   std::lock_guard guard(lock);
   outcomes.push_back(std::move(outcome));

@@ -40,6 +40,7 @@ class ScriptedRemoteConfig : public RemoteConfigService {
   std::optional<int64_t> GetInteger(std::string_view key) const override;
   std::optional<double> GetDouble(std::string_view key) const override;
   std::optional<bool> GetBool(std::string_view key) const override;
+  bool HasServerValue(std::string_view key) const override;
 
   void QueueFetch(ScriptedFetch outcome);
   /// While held, finished calls wait; Release hands them to the service's thread in order.

@@ -60,12 +60,19 @@ class BerlinCalendar : public Lumo::LocalCalendar {
 
 class TrackingFixture : public ads_test::AdsFixture {
  protected:
+  /// Also called again by table tests between their cases: a fresh world each time.
   void SetUp() override {
+    world = testing_support::HeadlessWorld();
+    tracker = nullptr;
+    remote = std::make_shared<services::ScriptedRemoteConfig>();
+    analytics = std::make_shared<services::RecordingAnalytics>();
+    attribution = std::make_shared<services::RecordingAttribution>();
     AdsFixture::SetUp();
     Lumo::Config::ResetToInitialValues();
     Lumo::RemoteConfigLoader::Instance().Reset();
     Lumo::TrackingManager::ResetDetached();
     prefs = std::make_unique<engine::StoredSettings>(folder / "settings.json");
+    prefs->DeleteAll();
     Lumo::Config::prefsOverride = prefs.get();
     Lumo::TrackingManager::calendar = &calendar;
     calendar.SetLocal(2025y / March / 28);
