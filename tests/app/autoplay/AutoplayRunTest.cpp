@@ -170,6 +170,8 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
     std::string checkPoint;
     std::vector<std::string> says;
     std::vector<Span> spans;
+    /// Events in the data folder's analytics.jsonl.
+    std::vector<std::string> records = {};
   };
   const std::vector<Case> cases = {
       {"revive.json", "", "",
@@ -178,10 +180,10 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
       {"revive-declined.json", "VEXA_SERVICES_ADS_REWARDED=closed", "",
        {"autoplay: decline ok at", "autoplay: end of the game ok at"},
        {}},
-      {"lose-retry.json", "VEXA_SERVICES_ADS_REWARDED=closed", "",
-       {"LogEvent Dead_checkpoint_0", "LogLevelReplay level=0", "autoplay: back at the checkpoint ok at",
-        "autoplay: alive again ok at"},
-       {}},
+      {"lose-retry.json", "VEXA_SERVICES_ADS_REWARDED=closed VEXA_SERVICES_ANALYTICS_LATENCY_SECONDS=0", "",
+       {"autoplay: back at the checkpoint ok at", "autoplay: alive again ok at"},
+       {},
+       {R"("name":"Dead_checkpoint_0")", R"("name":"check_level_Lose_0")", R"("name":"level_fail")"}},
       {"jetpack-offer.json", "", R"({"x": 5.25, "y": 1, "z": 18.8})",
        {"buff granted for an ad at Pop_Up_JetPack", "autoplay: landed after the flight ok at"},
        {{"claim", "advertisement", 5.0, 5.2}, {"advertisement", "landed after the flight", 15.3, 17}}},
@@ -199,6 +201,8 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
     ASSERT_EQ(r.exitCode, 0) << output;
     EXPECT_NE(output.find("autoplay: route done"), std::string::npos) << output;
     for (const std::string& say : c.says) EXPECT_NE(output.find(say), std::string::npos) << say << "\n" << output;
+    const std::string analytics = testing_support::TempFolder::Read(data / "analytics.jsonl");
+    for (const std::string& record : c.records) EXPECT_NE(analytics.find(record), std::string::npos) << record << "\n" << analytics;
     for (const Span& span : c.spans) {
       const double took = OkAt(output, span.to) - OkAt(output, span.from);
       EXPECT_GE(took, span.min) << span.from << " to " << span.to << "\n" << output;
