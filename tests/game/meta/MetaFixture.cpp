@@ -8,6 +8,7 @@
 #include "engine/ui/UiProbe.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/core/MainThreadDispatcher.h"
+#include "norvo/analytics/NLogOutlet.h"
 #include "framework/core/ManagerEvent.h"
 #include "framework/core/ManagerGame.h"
 #include "framework/data/GlobalData.h"
@@ -26,6 +27,7 @@ void MetaFixture::SetUp() {
 
 void MetaFixture::TearDown() {
   Settle();
+  norvo::NLogOutlet::Attach(nullptr);  // a test's log spy goes with it
   PlayerFixture::TearDown();
 }
 

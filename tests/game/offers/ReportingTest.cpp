@@ -2,14 +2,8 @@
 // reached as the level; the free first uses send nothing.
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
-#include <memory>
-#include <mutex>
-
 #include "framework/data/GlobalData.h"
-#include "norvo/analytics/NAdLog.h"
-#include "norvo/analytics/NLogOutlet.h"
+#include "tests/game/AdLogSpy.h"
 #include "tests/game/offers/OffersFixture.h"
 
 namespace {
@@ -17,39 +11,17 @@ namespace {
 using engine::Key;
 using services::RewardedOutcome;
 
-/// The SDK's log queue as the test sees it: "Reward Button_Jetpack level=3".
-class AdLogs : public norvo::NLogOutlet {
- public:
-  void Enqueue(std::shared_ptr<norvo::IDataLog> log) override {
-    if (auto ad = std::dynamic_pointer_cast<norvo::NAdLog>(log)) {
-      std::lock_guard guard(lock);
-      logs.push_back(fmt::format("{} {} level={}", norvo::AdTypeName(ad->type), ad->adWhere, ad->currentLevel.value_or(-1)));
-    }
-  }
-  void EnqueueTest(std::shared_ptr<norvo::IDataLog>) override {}
-  bool TestingOn() const override { return false; }
-  std::vector<std::string> Logs() const {
-    std::lock_guard guard(lock);
-    return logs;
-  }
-
- private:
-  mutable std::mutex lock;  // guards logs
-  std::vector<std::string> logs;
-};
-
 class Reporting : public testing_support::OffersFixture {
  protected:
   void SetUp() override {
     OffersFixture::SetUp();
-    norvo::NLogOutlet::TakeHeld();
-    norvo::NLogOutlet::Attach(adLogs);
+    adLogs = testing_support::AdLogSpy::Attach();
   }
   void TearDown() override {
     norvo::NLogOutlet::Attach(nullptr);
     OffersFixture::TearDown();
   }
-  std::shared_ptr<AdLogs> adLogs = std::make_shared<AdLogs>();
+  std::shared_ptr<testing_support::AdLogSpy> adLogs;
 };
 
 TEST_F(Reporting, BuffButtonsLogOnlyEarnedRewardsAndNotTheirFreeFirstUse) {
