@@ -8,12 +8,12 @@
 #include "engine/ui/UiProbe.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/core/MainThreadDispatcher.h"
-#include "norvo/analytics/NLogOutlet.h"
 #include "framework/core/ManagerEvent.h"
 #include "framework/core/ManagerGame.h"
 #include "framework/data/GlobalData.h"
 #include "game/meta/RegisterMetaComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
+#include "norvo/analytics/NLogOutlet.h"
 
 namespace testing_support {
 
