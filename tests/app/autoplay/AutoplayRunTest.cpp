@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -63,6 +64,24 @@ int StoredCheckPointId(const testing_support::TempFolder& data) {
   return digits == std::string::npos ? -1 : std::stoi(text.substr(digits));
 }
 
+/// The output without the lines of failed remote-configuration fetches: no server answers these
+/// runs, and a route's failures are what "failed" is looked for.
+std::string WithoutFetchFailures(const std::string& output) {
+  std::string kept;
+  size_t start = 0;
+  while (start < output.size()) {
+    size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    const std::string_view line(output.data() + start, end - start);
+    if (line.find("remote config: fetch failed") == std::string_view::npos &&
+        line.find("remote config: gave up after") == std::string_view::npos) {
+      kept.append(line).push_back('\n');
+    }
+    start = end + 1;
+  }
+  return kept;
+}
+
 TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
   struct Case {
     const char* name;
@@ -98,7 +117,7 @@ TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
     const ProcessResult r = RunVexa("--headless --seed 1 --data-dir " + data.path.string() + " " + c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.All();
     for (const std::string& s : c.says) EXPECT_NE(r.All().find(s), std::string::npos) << s << "\n" << r.All();
-    for (const std::string& s : c.never) EXPECT_EQ(r.All().find(s), std::string::npos) << s << "\n" << r.All();
+    for (const std::string& s : c.never) EXPECT_EQ(WithoutFetchFailures(r.All()).find(s), std::string::npos) << s << "\n" << r.All();
   }
 }
 
@@ -235,7 +254,7 @@ TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
   EXPECT_NE(r.All().find("checkpoint " + std::to_string(c.zone + 1) + " reached"), std::string::npos) << r.All();
   for (const std::string& s : c.says) EXPECT_NE(r.All().find(s), std::string::npos) << s << "\n" << r.All();
   for (const std::string& s : c.never) EXPECT_EQ(r.All().find(s), std::string::npos) << s << "\n" << r.All();
-  EXPECT_EQ(r.All().find("failed"), std::string::npos) << r.All();
+  EXPECT_EQ(WithoutFetchFailures(r.All()).find("failed"), std::string::npos) << r.All();
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
@@ -328,7 +347,7 @@ TEST(AutoplayRunTest, AFreshStartPlaysTheZoneRoutesThroughTheWholeLevelAndStores
   }
   EXPECT_NE(out.find("autoplay: standing at the end of the zone ok at"), std::string::npos) << out;
   EXPECT_NE(out.find("autoplay: route done"), std::string::npos) << out;
-  EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+  EXPECT_EQ(WithoutFetchFailures(out).find("failed"), std::string::npos) << out;
   EXPECT_EQ(StoredCheckPointId(data), 9);
 }
 
