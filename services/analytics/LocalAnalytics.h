@@ -45,7 +45,7 @@ class LocalAnalytics : public AnalyticsCalls, public FinishesAtQuit {
   std::condition_variable stop;
   bool stopping = false;
   JsonLinesWriter writer;
-  detail::CallbackThread checks;
+  detail::CallbackThread checks{"analytics"};
 };
 
 /// Any thread.

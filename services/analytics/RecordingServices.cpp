@@ -46,20 +46,15 @@ void CallLog::Clear() {
 }
 
 void RecordingAnalytics::CheckAndFixDependencies(CheckDone done) {
-  std::function<void()> answer;
+  DependencyStatus now;
   {
     std::lock_guard guard(lock);
-    const DependencyStatus now = status;
-    answer = [this, now, done = std::move(done)] {
-      Record(CheckRecord(now));
-      if (done) done(now);
-    };
-    if (held) {
-      waiting.push_back(std::move(answer));
-      return;
-    }
+    now = status;
   }
-  thread.Post(std::move(answer));
+  completions.Finish([this, now, done = std::move(done)] {
+    Record(CheckRecord(now));
+    if (done) done(now);
+  });
 }
 
 void RecordingAnalytics::SetStatus(DependencyStatus value) {
@@ -67,21 +62,6 @@ void RecordingAnalytics::SetStatus(DependencyStatus value) {
   status = value;
 }
 
-void RecordingAnalytics::Hold(bool value) {
-  std::lock_guard guard(lock);
-  held = value;
-}
-
-void RecordingAnalytics::Release() {
-  std::vector<std::function<void()>> ready;
-  {
-    std::lock_guard guard(lock);
-    ready.swap(waiting);
-  }
-  for (auto& answer : ready) thread.Post(std::move(answer));
-}
-
-void RecordingAnalytics::WaitIdle() { thread.WaitIdle(); }
 
 std::optional<std::string> RecordingAnalytics::UserProperty(std::string_view name) const {
   std::optional<std::string> last;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/ads/detail/CallbackThread.h"
+#include "services/detail/HeldCompletions.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AttributionService.h"
 #include "services/analytics/ServiceCall.h"
@@ -46,10 +46,10 @@ class RecordingAnalytics : public AnalyticsCalls {
   /// The status later checks answer with.
   void SetStatus(DependencyStatus value);
   /// While held, answered checks wait; Release hands them to the double's thread.
-  void Hold(bool held);
-  void Release();
+  void Hold(bool held) { completions.Hold(held); }
+  void Release() { completions.Release(); }
   /// Returns once every completion handed to the double's thread so far has run.
-  void WaitIdle();
+  void WaitIdle() { completions.WaitIdle(); }
 
   std::vector<ServiceCall> Calls() const { return log.Calls(); }
   std::vector<ServiceCall> Events(std::string_view name) const { return log.Events(name); }
@@ -64,11 +64,9 @@ class RecordingAnalytics : public AnalyticsCalls {
 
  private:
   CallLog log;
-  mutable std::mutex lock;  // guards status, held, waiting
+  mutable std::mutex lock;  // guards status
   DependencyStatus status;
-  bool held = false;
-  std::vector<std::function<void()>> waiting;
-  detail::CallbackThread thread;
+  detail::HeldCompletions completions;
 };
 
 /// Any thread.

@@ -103,4 +103,29 @@ std::optional<bool> ConfigValues::GetBool(std::string_view key) const {
   return value ? ConfigValueAsBool(*value) : std::nullopt;
 }
 
+FetchInfo StoredConfigService::Info() const {
+  std::lock_guard guard(lock);
+  return info;
+}
+
+std::optional<int64_t> StoredConfigService::GetInteger(std::string_view key) const {
+  std::lock_guard guard(lock);
+  return values.GetInteger(key);
+}
+
+std::optional<double> StoredConfigService::GetDouble(std::string_view key) const {
+  std::lock_guard guard(lock);
+  return values.GetDouble(key);
+}
+
+std::optional<bool> StoredConfigService::GetBool(std::string_view key) const {
+  std::lock_guard guard(lock);
+  return values.GetBool(key);
+}
+
+bool StoredConfigService::HasServerValue(std::string_view key) const {
+  std::lock_guard guard(lock);
+  return values.HasServerValue(key);
+}
+
 }  // namespace services

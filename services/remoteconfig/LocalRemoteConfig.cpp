@@ -150,14 +150,14 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, Done do
   // Read on the service's thread; the completion follows it there.
   thread.Post([this, done = std::move(done)]() mutable {
     std::ifstream in(address, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
       engine::log::Warn(kCategory, "remote config: the file at remoteConfig.address could not be read");
       Fail(FetchFailureReason::Error, {}, std::move(done));
       return;
     }
-    FromBody(text.str(), std::move(done));
+    FromBody(text, std::move(done));
   });
 }
 
@@ -194,10 +194,6 @@ void LocalRemoteConfig::Fail(FetchFailureReason reason, std::chrono::system_cloc
   thread.Post(Later(std::move(done)));
 }
 
-FetchInfo LocalRemoteConfig::Info() const {
-  std::lock_guard guard(lock);
-  return info;
-}
 
 void LocalRemoteConfig::ActivateAsync(ActivateDone done) {
   bool activated = false;
@@ -210,25 +206,8 @@ void LocalRemoteConfig::ActivateAsync(ActivateDone done) {
   });
 }
 
-std::optional<int64_t> LocalRemoteConfig::GetInteger(std::string_view key) const {
-  std::lock_guard guard(lock);
-  return values.GetInteger(key);
-}
 
-std::optional<double> LocalRemoteConfig::GetDouble(std::string_view key) const {
-  std::lock_guard guard(lock);
-  return values.GetDouble(key);
-}
 
-std::optional<bool> LocalRemoteConfig::GetBool(std::string_view key) const {
-  std::lock_guard guard(lock);
-  return values.GetBool(key);
-}
-
-bool LocalRemoteConfig::HasServerValue(std::string_view key) const {
-  std::lock_guard guard(lock);
-  return values.HasServerValue(key);
-}
 
 int LocalRemoteConfig::Requests() const {
   std::lock_guard guard(lock);

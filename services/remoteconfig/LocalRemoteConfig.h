@@ -33,7 +33,7 @@ std::chrono::system_clock::time_point RetryAfter(const std::string& header, std:
 
 /// FetchAsync from the main thread for an https address (the world's web requests answer
 /// there); everything else from any thread. Lives no longer than its world.
-class LocalRemoteConfig : public RemoteConfigService, public std::enable_shared_from_this<LocalRemoteConfig> {
+class LocalRemoteConfig : public StoredConfigService, public std::enable_shared_from_this<LocalRemoteConfig> {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -43,12 +43,7 @@ class LocalRemoteConfig : public RemoteConfigService, public std::enable_shared_
   void SetDefaultsAsync(std::vector<ConfigDefault> defaults, Done done) override;
   /// A fetch while throttled fails at once as Throttled, without asking the server.
   void FetchAsync(std::chrono::seconds cacheExpiration, Done done) override;
-  FetchInfo Info() const override;
   void ActivateAsync(ActivateDone done) override;
-  std::optional<int64_t> GetInteger(std::string_view key) const override;
-  std::optional<double> GetDouble(std::string_view key) const override;
-  std::optional<bool> GetBool(std::string_view key) const override;
-  bool HasServerValue(std::string_view key) const override;
 
   /// Any thread. Returns once every completion handed to the service's thread so far has run.
   void WaitIdle() { thread.WaitIdle(); }
@@ -64,11 +59,8 @@ class LocalRemoteConfig : public RemoteConfigService, public std::enable_shared_
   engine::World& world;
   const std::string address;
   const Clock clock;
-  mutable std::mutex lock;  // guards values, info, requests
-  ConfigValues values;
-  FetchInfo info;
-  int requests = 0;
-  detail::CallbackThread thread;
+  int requests = 0;  // guarded by lock
+  detail::CallbackThread thread{"remoteconfig"};
 };
 
 }  // namespace services

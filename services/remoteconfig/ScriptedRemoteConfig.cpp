@@ -38,7 +38,7 @@ void ScriptedRemoteConfig::SetDefaultsAsync(std::vector<ConfigDefault> defaults,
     log.push_back(fmt::format("setDefaults {}", defaults.size()));
     values.SetDefaults(std::move(defaults));
   }
-  Finish([done = std::move(done)] {
+  completions.Finish([done = std::move(done)] {
     if (done) done();
   });
 }
@@ -59,15 +59,11 @@ void ScriptedRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, Done
     if (outcome.status != FetchStatus::Pending) info.fetchTime = std::chrono::system_clock::now();
     if (outcome.status == FetchStatus::Success) values.SetFetched(std::move(outcome.values));
   }
-  Finish([done = std::move(done)] {
+  completions.Finish([done = std::move(done)] {
     if (done) done();
   });
 }
 
-FetchInfo ScriptedRemoteConfig::Info() const {
-  std::lock_guard guard(lock);
-  return info;
-}
 
 void ScriptedRemoteConfig::ActivateAsync(ActivateDone done) {
   bool activated = false;
@@ -76,62 +72,19 @@ void ScriptedRemoteConfig::ActivateAsync(ActivateDone done) {
     log.emplace_back("activate");
     activated = values.Activate();
   }
-  Finish([done = std::move(done), activated] {
+  completions.Finish([done = std::move(done), activated] {
     if (done) done(activated);
   });
 }
 
-std::optional<int64_t> ScriptedRemoteConfig::GetInteger(std::string_view key) const {
-  std::lock_guard guard(lock);
-  return values.GetInteger(key);
-}
 
-std::optional<double> ScriptedRemoteConfig::GetDouble(std::string_view key) const {
-  std::lock_guard guard(lock);
-  return values.GetDouble(key);
-}
 
-std::optional<bool> ScriptedRemoteConfig::GetBool(std::string_view key) const {
-  std::lock_guard guard(lock);
-  return values.GetBool(key);
-}
-
-bool ScriptedRemoteConfig::HasServerValue(std::string_view key) const {
-  std::lock_guard guard(lock);
-  return values.HasServerValue(key);
-}
 
 void ScriptedRemoteConfig::QueueFetch(ScriptedFetch outcome) {
   std::lock_guard guard(lock);
   outcomes.push_back(std::move(outcome));
 }
 
-void ScriptedRemoteConfig::Hold(bool value) {
-  std::lock_guard guard(lock);
-  held = value;
-}
-
-void ScriptedRemoteConfig::Release() {
-  std::vector<std::function<void()>> ready;
-  {
-    std::lock_guard guard(lock);
-    ready.swap(waiting);
-  }
-  for (auto& completion : ready) thread.Post(std::move(completion));
-}
-
-void ScriptedRemoteConfig::WaitIdle() { thread.WaitIdle(); }
-
-void ScriptedRemoteConfig::Finish(std::function<void()> completion) {
-  {
-    std::lock_guard guard(lock);
-    if (held) {
-      waiting.push_back(std::move(completion));
-      return;
-    }
-  }
-  thread.Post(std::move(completion));
-}
 
 std::vector<std::string> ScriptedRemoteConfig::CallLog() const {
   std::lock_guard guard(lock);
