@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/settings/GameSettings.h"
 #include "framework/core/MainThreadDispatcher.h"
+#include "tracking/Config.h"
 
 namespace Lumo {
 namespace {
@@ -85,6 +86,65 @@ void AdsController::ResetSharedValues() {
   timeLastShowReward = 0;
   isUseInter = true;
   m_TimeShowInterstitial = Now();
+}
+
+namespace {
+
+constexpr const char* kWaitFetchConfig = "waitFetchConfig";
+constexpr const char* kCountTimeMenu = "countTimeMenu";
+
+/// The live controller, or one log line naming the hook that had none.
+AdsController* Live(const char* hook) {
+  AdsController* c = AdsController::instance.Get();
+  if (c == nullptr) engine::log::Info("ads", "{} skipped: no ad controller", hook);
+  return c;
+}
+
+}  // namespace
+
+void AdsController::ActiveWaitFetchConfig() {
+  AdsController* c = Live("ActiveWaitFetchConfig");
+  if (c == nullptr) return;
+  c->CancelInvoke(kWaitFetchConfig);
+  c->Invoke(kWaitFetchConfig, kWaitFetchConfigSeconds, [] { ActiveFetchConfigDone(); });
+}
+
+void AdsController::ActiveFetchConfigDone() {
+  AdsController* c = Live("ActiveFetchConfigDone");
+  if (c == nullptr) return;
+  // The first hand-over starts the app-open network's loads.
+  if (!c->startActiveLoadAOA) c->startActiveLoadAOA = true;
+  c->CancelInvoke(kWaitFetchConfig);
+  Config::FirstCheckTypeUser();
+  if (!Config::ENABLE_AOA_ACTIVE || (!Config::isActiveAOA && !Config::isActiveAOA_Switch)) Config::FIRST_LOAD_ADS_DONE = true;
+}
+
+void AdsController::ActiveFetchFailed() {
+  AdsController* c = Live("ActiveFetchFailed");
+  if (c == nullptr) return;
+  ActiveFetchConfigDone();
+  c->CancelInvoke(kWaitFetchConfig);
+}
+
+void AdsController::CheckActiveChangeTypeUser() {
+  if (Live("CheckActiveChangeTypeUser") == nullptr) return;
+  Config::DebugLog(fmt::format("formats: banner {} inter {} app-open {}/{} rewarded {}", Config::isActiveBanner,
+                               Config::isActiveInter, Config::isActiveAOA, Config::isActiveAOA_Switch,
+                               Config::isActiveVideoReward));
+}
+
+void AdsController::ActiveCountTimeMenu() {
+  AdsController* c = Live("ActiveCountTimeMenu");
+  if (c == nullptr) return;
+  c->CancelInvoke(kCountTimeMenu);
+  c->InvokeRepeating(kCountTimeMenu, kTimeCountMenuSeconds, kTimeCountMenuSeconds,
+                     [] { Config::UpdateTimeMenu(kTimeCountMenuSeconds); });
+}
+
+void AdsController::EndCountTimeMenu() {
+  AdsController* c = Live("EndCountTimeMenu");
+  if (c == nullptr) return;
+  c->CancelInvoke(kCountTimeMenu);
 }
 
 services::AdNetwork& AdsController::Network() {

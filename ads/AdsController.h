@@ -77,6 +77,26 @@ class AdsController : public engine::Component {
   /// Format and an ad ready, whatever the gap.
   bool IsInterAdAvailableNotTime(const std::string& where);
 
+  // Hooks of the start-up and of the audience segment. Each is skipped, with one log line, while
+  // no controller is live. Main thread only.
+  /// The remote configuration is ready: the ads start at the latest 6 seconds of game time later.
+  static void ActiveWaitFetchConfig();
+  /// The configuration is in hand (copied, waited for or given up on): the segment set-up, and
+  /// the splash is released when app-open ads are off. May run more than once.
+  static void ActiveFetchConfigDone();
+  /// The loader gave up fetching.
+  static void ActiveFetchFailed();
+  /// The segment changed the format switches.
+  static void CheckActiveChangeTypeUser();
+  /// Starts (again) the counter that adds 5 seconds of menu time every 5 seconds of game time.
+  static void ActiveCountTimeMenu();
+  static void EndCountTimeMenu();
+  /// Seconds of game time the ads wait for the configuration, and the menu counter's period.
+  static constexpr double kWaitFetchConfigSeconds = 6;
+  static constexpr int kTimeCountMenuSeconds = 5;
+  /// The first configuration hand-over has happened.
+  bool startActiveLoadAOA = false;
+
   /// The network it talks to: the world's, unless one is given (before the controller is made).
   static inline std::shared_ptr<services::AdNetwork> networkOverride;
   services::AdNetwork& Network();

@@ -28,6 +28,7 @@
 #include "game/meta/RegisterMetaComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
+#include "tracking/RegisterTrackingComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 
 namespace vexa {
@@ -48,6 +49,7 @@ void RegisterAppComponents() {
   Lumo::RegisterServiceComponents();  // scene changes, toasts, popups, sound
   Lumo::RegisterEffectComponents();
   Lumo::RegisterAdsComponents();
+  Lumo::RegisterTrackingComponents();
   Lumo::RegisterUnitComponents();
   Lumo::RegisterCombatComponents();
   Lumo::RegisterOfferComponents();

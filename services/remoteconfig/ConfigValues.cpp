@@ -123,4 +123,9 @@ std::optional<bool> StoredConfigService::GetBool(std::string_view key) const {
   return values.GetBool(key);
 }
 
+bool StoredConfigService::HasServerValue(std::string_view key) const {
+  std::lock_guard guard(lock);
+  return values.HasServerValue(key);
+}
+
 }  // namespace services

@@ -33,6 +33,8 @@ class ConfigValues {
   std::optional<int64_t> GetInteger(std::string_view key) const;
   std::optional<double> GetDouble(std::string_view key) const;
   std::optional<bool> GetBool(std::string_view key) const;
+  /// The active values hold a server value for `key`.
+  bool HasServerValue(std::string_view key) const { return active.find(key) != active.end(); }
   const std::vector<ConfigDefault>& Defaults() const { return defaults; }
 
  private:
@@ -49,6 +51,7 @@ class StoredConfigService : public RemoteConfigService {
   std::optional<int64_t> GetInteger(std::string_view key) const override;
   std::optional<double> GetDouble(std::string_view key) const override;
   std::optional<bool> GetBool(std::string_view key) const override;
+  bool HasServerValue(std::string_view key) const override;
 
  protected:
   mutable std::mutex lock;  // guards values, info and what subclasses say

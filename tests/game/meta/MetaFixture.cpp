@@ -13,6 +13,7 @@
 #include "framework/data/GlobalData.h"
 #include "game/meta/RegisterMetaComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
+#include "norvo/analytics/NLogOutlet.h"
 
 namespace testing_support {
 
@@ -26,6 +27,7 @@ void MetaFixture::SetUp() {
 
 void MetaFixture::TearDown() {
   Settle();
+  norvo::NLogOutlet::Attach(nullptr);  // a test's log spy goes with it
   PlayerFixture::TearDown();
 }
 
