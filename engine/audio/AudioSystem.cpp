@@ -66,6 +66,7 @@ int AudioSystem::StartVoice(AudioSource& owner, AudioClipPtr clip, float volumeS
   v.oneShot = oneShot;
   if (oneShot) v.state.loop = false;
   backend->Start(id, *v.clip, v.state);
+  ++starts[v.clip->Name()];
   voices.emplace(id, std::move(v));
   return id;
 }

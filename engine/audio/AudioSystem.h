@@ -56,6 +56,11 @@ class AudioSystem : public System {
   /// Seconds into the clip of a sounding voice, or 0.
   double VoiceTime(int voice) const;
   size_t VoiceCount() const { return voices.size(); }
+  /// Voices started with the clip of this name since the world began (scene changes included).
+  int StartsOf(const std::string& clipName) const {
+    auto it = starts.find(clipName);
+    return it == starts.end() ? 0 : it->second;
+  }
 
  private:
   struct Voice {
@@ -75,6 +80,7 @@ class AudioSystem : public System {
   std::map<std::string, bool, std::less<>> failedClips;
   std::unique_ptr<AudioBackend> backend;  // after clips: it goes first
   std::map<int, Voice> voices;
+  std::map<std::string, int, std::less<>> starts;
   int nextVoice = 1;
 };
 

@@ -10,6 +10,7 @@
 
 #include "ads/AdsController.h"
 #include "ads/RegisterAdsComponents.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/core/CoreGame.h"
@@ -278,9 +279,10 @@ TEST_F(LosePanelTest, BothButtonsClick) {
     LoadLose(4);
     network->hold = true;
     DieAndSeeThePanel();
-    ASSERT_FALSE(Started("button"));
+    const int clicks = world->GetSystem<engine::AudioSystem>().StartsOf("button");
     Click(button);
-    EXPECT_TRUE(Started("button"));
+    // Counted by the audio system: "try again" may have reloaded the scene, sound manager and all.
+    EXPECT_EQ(world->GetSystem<engine::AudioSystem>().StartsOf("button"), clicks + 1);
     // Leaving the scene silences the effects, the click with them.
     EXPECT_EQ(Playing("button"), std::string(button) == "btnSkip");
     network->hold = false;
