@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -128,12 +129,10 @@ BENCHMARK(BM_Z0)->Arg(0)->Arg(1)->Arg(2)->ArgName("who");
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench_support::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double player = reporter.nanos["BM_Z0/who:0"];
-  const double capsule = reporter.nanos["BM_Z0/who:1"];
-  const double neither = reporter.nanos["BM_Z0/who:2"];
+  std::map<std::string, double> nanos = bench_support::RunRecorded(argc, argv);
+  const double player = nanos["BM_Z0/who:0"];
+  const double capsule = nanos["BM_Z0/who:1"];
+  const double neither = nanos["BM_Z0/who:2"];
   if (player > 0 && capsule > 0 && neither > 0) {
     const double own = (player - neither) / 1000.0;
     const double mover = (capsule - neither) / 1000.0;
