@@ -115,6 +115,8 @@ double Quantile(std::vector<double> v, double q) {
 struct Awake {
   size_t units = 0, unitsMoved = 0, wanderers = 0, wanderersMoved = 0, walkersOut = 0, roamersOut = 0;
   size_t bullets = 0, piecesFalling = 0, lamps = 0;
+  /// Frames in which nodes or components came, went, moved in the tree, or were shown or hidden.
+  int structureChanges = 0, frames = 0;
   bool chaserChasing = false, scared = false, shield = false, playerUp = false;
   double timeScale = 1;
 };
@@ -198,18 +200,28 @@ class Level {
     std::vector<double> out;
     out.reserve(n);
     size_t bullets = 0;
+    int structureChanges = 0;
     for (int i = 0; i < n; ++i) {
+      const uint64_t structure = world->StructureVersion();
       const Clock::time_point start = Clock::now();
       Frame();
       if (finish) glFinish();
       out.push_back(MicrosSince(start));
+      if (world->StructureVersion() != structure) {
+        ++structureChanges;
+        treeChanged.push_back(out.back());
+      }
       if (i % 50 == 0) bullets += world->FindComponents<Lumo::Projectile>().size();
     }
     seen = Look(before, bullets);
+    seen.structureChanges = structureChanges;
+    seen.frames = n;
     return out;
   }
 
   engine::World& World() { return *world; }
+  /// The costs of the timed frames in which the tree changed, in microseconds.
+  std::vector<double> treeChanged;
   const Awake& Seen() const { return seen; }
 
  private:
@@ -269,10 +281,11 @@ void PrintAwake(const Awake& a) {
   std::printf(
       "  awake: %zu of %zu units moved over 1 m (the boss, enemies, patrol, chaser, walkers, roamers), %zu of %zu "
       "wanderers; %zu walkers and %zu roamers out; chaser %s; jump scare %s; %zu bullets seen in the tubes' "
-      "looks; %zu floor pieces falling; %zu lamps on; shield %s, player %s; time scale %.2f\n",
+      "looks; %zu floor pieces falling; %zu lamps on; shield %s, player %s; time scale %.2f; the tree changed in %d "
+      "of %d frames\n",
       a.unitsMoved, a.units, a.wanderersMoved, a.wanderers, a.walkersOut, a.roamersOut,
       a.chaserChasing ? "chasing" : "NOT chasing", a.scared ? "done" : "NOT done", a.bullets, a.piecesFalling, a.lamps,
-      a.shield ? "up" : "DOWN", a.playerUp ? "standing" : "DOWN", a.timeScale);
+      a.shield ? "up" : "DOWN", a.playerUp ? "standing" : "DOWN", a.timeScale, a.structureChanges, a.frames);
 }
 
 }  // namespace
@@ -286,7 +299,7 @@ int main(int argc, char** argv) {
 
   std::printf("SceneGameVexa headless, the player at (%.0f, %.0f, %.0f) in Z4, frames of %.2f s; %d rounds of %d frames\n",
               kStand.x, kStand.y, kStand.z, kDt, options.rounds, options.frames);
-  std::vector<double> frames, bare;
+  std::vector<double> frames, bare, changed;
   size_t colliders = 0, bodies = 0, meshesLeftOut = 0;
   for (int round = 0; round < options.rounds; ++round) {
     Level level(false);
@@ -307,6 +320,7 @@ int main(int argc, char** argv) {
                 Quantile(f, 0.5), Quantile(f, 0.99), Quantile(b, 0.5));
     PrintAwake(level.Seen());
     frames.insert(frames.end(), f.begin(), f.end());
+    changed.insert(changed.end(), level.treeChanged.begin(), level.treeChanged.end());
     bare.insert(bare.end(), b.begin(), b.end());
   }
 
@@ -326,6 +340,10 @@ int main(int argc, char** argv) {
   std::printf("| logic frame: game logic, physics, navigation (%zu frames) | %.3f ms | %.3f ms | median <= 1 ms (%s), "
               "p99 <= 2 ms (%s) |\n",
               frames.size(), median / 1000, p99 / 1000, mark(median, 1000), mark(p99, 2000));
+  if (!changed.empty()) {
+    std::printf("| of which the frames in which the tree changed (%zu frames) | %.3f ms | %.3f ms | |\n", changed.size(),
+                Quantile(changed, 0.5) / 1000, Quantile(changed, 0.99) / 1000);
+  }
   std::printf("| bare Bullet step of the same %zu shapes, %zu bodies%s | %.3f ms | %.3f ms | |\n", colliders, bodies,
               meshesLeftOut > 0 ? " (mesh colliders left out)" : "", bareMedian / 1000, bareP99 / 1000);
   if (bareMedian > 0) {
