@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/RegisterAppComponents.h"
 #include "bench/level/WakeTraps.h"
 #include "bench/support/Ratios.h"
 #include "engine/core/Content.h"
@@ -27,9 +28,6 @@
 #include "framework/core/ManagerGame.h"
 #include "framework/data/GlobalData.h"
 #include "game/combat/Projectile.h"
-#include "game/level/checkpoints/RegisterCheckpointComponents.h"
-#include "game/level/traps/RegisterTrapComponents.h"
-#include "game/minigames/RegisterMiniGameComponents.h"
 
 namespace {
 
@@ -69,9 +67,8 @@ struct Level {
   bench_level::TrapWaker traps;
 
   explicit Level(Traps kind) {
-    Lumo::RegisterTrapComponents();
-    Lumo::RegisterMiniGameComponents();
-    Lumo::RegisterCheckpointComponents();
+    // The zones hold doors, enemies, bots and more beside the traps: every type the game knows.
+    vexa::RegisterAppComponents();
     Lumo::ManagerGame::Clear();
     Lumo::ManagerEvent::ClearEvent();
     Lumo::GlobalData::Reset();
@@ -79,8 +76,12 @@ struct Level {
     if (std::string e = world->GetTemplates().Add("Traps", TrapSet(), "bench traps"); !e.empty()) Fail(e);
     nlohmann::json nodes = nlohmann::json::array();
     for (int z = 1; z <= 8; ++z) nodes.push_back({{"name", "Z" + std::to_string(z)}, {"template", "Zone" + std::to_string(z)}});
-    // A body tagged as the player, held still in the blower, with the player's two capsules.
-    nodes.push_back(nlohmann::json::parse(R"({"name": "Runner", "tag": "Player", "layer": 9, "position": [-2, 1, 319],
+    // The interface the zones' buttons live on, and the node their room panels go under.
+    nodes.push_back({{"name", "Hud"}, {"template", "Hud"}});
+    nodes.push_back({{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}});
+    // A body tagged as the player (the zones name it as their player), held still in the
+    // blower, with the player's two capsules.
+    nodes.push_back(nlohmann::json::parse(R"({"name": "Player", "tag": "Player", "layer": 9, "position": [-2, 1, 319],
         "components": [{"type": "Rigidbody", "useGravity": false, "constraints": 63}],
         "children": [{"name": "nBody", "layer": 9, "components": [{"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8, "isTrigger": true}]},
                      {"name": "nCollision", "layer": 9, "components": [{"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.35, "height": 1.8}]}]})"));
@@ -99,7 +100,7 @@ struct Level {
         for (const std::string& n : names) world->DestroyImmediate(world->FindNode(root)->Find(n));
       }
     }
-    runner = world->FindNode("Runner")->FindChild("nBody")->GetComponent<engine::CapsuleCollider>();
+    runner = world->FindNode("Player")->FindChild("nBody")->GetComponent<engine::CapsuleCollider>();
     traps.Wake(*world, *runner);
     // Past the loops' first second.
     for (int i = 0; i < 100; ++i) Step();
