@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/RegisterAppComponents.h"
 #include "bench/support/Ratios.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/World.h"
@@ -23,13 +24,8 @@
 #include "framework/core/ManagerEvent.h"
 #include "framework/core/ManagerGame.h"
 #include "framework/data/GlobalData.h"
-#include "game/level/checkpoints/RegisterCheckpointComponents.h"
-#include "game/level/traps/RegisterTrapComponents.h"
-#include "game/minigames/RegisterMiniGameComponents.h"
 #include "game/player/ControlCenter.h"
 #include "game/player/ControlGravity.h"
-#include "game/level/doors/RegisterDoorComponents.h"
-#include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/Unit.h"
 
 namespace {
@@ -44,12 +40,8 @@ struct Zone {
   int frame = 0;
 
   explicit Zone(Who who) {
-    Lumo::RegisterPlayerComponents();
-    Lumo::RegisterDoorComponents();
-    Lumo::RegisterCheckpointComponents();
-    Lumo::RegisterTrapComponents();
-    Lumo::RegisterMiniGameComponents();
-    engine::RegisterInputComponents();
+    // The game scene holds every zone: every type the game knows.
+    vexa::RegisterAppComponents();
     Lumo::ManagerGame::Clear();
     Lumo::ManagerEvent::ClearEvent();
     Lumo::GlobalData::Reset();
