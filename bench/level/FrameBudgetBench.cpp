@@ -2,14 +2,15 @@
 // standing in the chaser's corridor of Z4 with the shield up, and everything that waits for the
 // player set off the way the player would set it off (the chaser woken through its volume, the
 // jump scare, the roamers' group, a walker spawned, the tubes, the lamps, the TNT, the floor
-// pieces); the enemies, the wanderers, the patrol and the boss need nothing to wake them. Each frame is
-// one 0.02 s tick (one physics step, the navigation crowd, every component), timed alone; beside
-// it, one step of the same colliders in Bullet used directly, and the drawn frame at 1280 x 720
-// offscreen on the software renderer.
+// pieces); the enemies, the wanderers, the patrol and the boss need nothing to wake them. Each
+// frame is one 0.02 s tick (one physics step, the navigation crowd, every component), timed
+// alone; beside it, one step of the same colliders in Bullet used directly, and the drawn frame at
+// 1280 x 720 offscreen on the software renderer.
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,13 +23,13 @@
 #include "bench/level/WakeTraps.h"
 #include "bench/support/GameWorld.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerTable.h"
-#include "engine/core/Content.h"
 #include "engine/render/Presentation.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
@@ -173,7 +174,8 @@ class Level {
     // The walkers' spawner tries every 8 to 10 s; a walker is out at once, as it would be after
     // the player had stood here a while.
     for (auto* c : world->FindComponents<Lumo::LogicBot>()) {
-      for (int i = 0; i < kSpawnTries && c->TrySpawn() == nullptr; ++i) {
+      for (int i = 0; i < kSpawnTries; ++i) {
+        if (c->TrySpawn() != nullptr) break;
       }
     }
     traps.Wake(*world, *body);
