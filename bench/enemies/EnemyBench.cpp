@@ -118,12 +118,10 @@ BENCHMARK(BM_EnemiesAndRoamers)->Arg(1)->Arg(0)->ArgName("on");
 int main(int argc, char** argv) {
   Prepare();
   bench_support::LoadShippedTables();
-  benchmark::Initialize(&argc, argv);
-  bench_support::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::map<std::string, double> nanos = bench_support::RunRecorded(argc, argv);
   auto time = [&](int n, int on) {
-    auto it = reporter.nanos.find(fmt::format("BM_Enemies/enemies:{}/on:{}", n, on));
-    return it == reporter.nanos.end() ? -1.0 : it->second;
+    auto it = nanos.find(fmt::format("BM_Enemies/enemies:{}/on:{}", n, on));
+    return it == nanos.end() ? -1.0 : it->second;
   };
   std::printf("\nper frame, against the same world with the enemies off:\n");
   for (int n : kCounts) {
@@ -138,8 +136,8 @@ int main(int argc, char** argv) {
     std::printf("  100 / 10: %.2fx the frame, %.2fx the enemies' share (10x is linear)\n", on100 / on10,
                 (on100 - off100) / (on10 - off10));
   }
-  const double both = reporter.nanos.count("BM_EnemiesAndRoamers/on:1") ? reporter.nanos["BM_EnemiesAndRoamers/on:1"] : -1;
-  const double none = reporter.nanos.count("BM_EnemiesAndRoamers/on:0") ? reporter.nanos["BM_EnemiesAndRoamers/on:0"] : -1;
+  const double both = nanos.count("BM_EnemiesAndRoamers/on:1") ? nanos["BM_EnemiesAndRoamers/on:1"] : -1;
+  const double none = nanos.count("BM_EnemiesAndRoamers/on:0") ? nanos["BM_EnemiesAndRoamers/on:0"] : -1;
   if (both > 0 && none > 0) {
     std::printf("  30 enemies + 30 roamers  %9.1f us vs %8.1f us empty  ratio %5.2fx  %6.2f us per agent (target: under 1000 us)\n",
                 both / 1000, none / 1000, both / none, (both - none) / 60 / 1000);

@@ -154,9 +154,7 @@ BENCHMARK(BM_PoolBullets)->Arg(1)->Arg(0)->ArgName("bullets_on");
 int main(int argc, char** argv) {
   Prepare();
   bench_support::LoadShippedTables();
-  benchmark::Initialize(&argc, argv);
-  bench_support::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::map<std::string, double> nanos = bench_support::RunRecorded(argc, argv);
   struct Pair {
     const char* name;
     const char* on;
@@ -168,9 +166,9 @@ int main(int argc, char** argv) {
                         {"pool bullets in flight", "BM_PoolBullets/bullets_on:1", "BM_PoolBullets/bullets_on:0", 500}};
   std::printf("\nper frame, against an empty frame of the same world:\n");
   for (const Pair& p : pairs) {
-    auto on = reporter.nanos.find(p.on);
-    auto off = reporter.nanos.find(p.off);
-    if (on == reporter.nanos.end() || off == reporter.nanos.end() || off->second <= 0) continue;
+    auto on = nanos.find(p.on);
+    auto off = nanos.find(p.off);
+    if (on == nanos.end() || off == nanos.end() || off->second <= 0) continue;
     std::printf("  %-24s %7d items  %10.0f ns vs %8.0f ns empty  ratio %7.1fx  %8.1f ns per item\n", p.name, p.items,
                 on->second, off->second, on->second / off->second, (on->second - off->second) / p.items);
   }

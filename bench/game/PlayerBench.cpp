@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "app/RegisterAppComponents.h"
 #include "bench/support/Ratios.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/World.h"
@@ -22,13 +24,8 @@
 #include "framework/core/ManagerEvent.h"
 #include "framework/core/ManagerGame.h"
 #include "framework/data/GlobalData.h"
-#include "game/level/checkpoints/RegisterCheckpointComponents.h"
-#include "game/level/traps/RegisterTrapComponents.h"
-#include "game/minigames/RegisterMiniGameComponents.h"
 #include "game/player/ControlCenter.h"
 #include "game/player/ControlGravity.h"
-#include "game/level/doors/RegisterDoorComponents.h"
-#include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/Unit.h"
 
 namespace {
@@ -43,12 +40,8 @@ struct Zone {
   int frame = 0;
 
   explicit Zone(Who who) {
-    Lumo::RegisterPlayerComponents();
-    Lumo::RegisterDoorComponents();
-    Lumo::RegisterCheckpointComponents();
-    Lumo::RegisterTrapComponents();
-    Lumo::RegisterMiniGameComponents();
-    engine::RegisterInputComponents();
+    // The game scene holds every zone: every type the game knows.
+    vexa::RegisterAppComponents();
     Lumo::ManagerGame::Clear();
     Lumo::ManagerEvent::ClearEvent();
     Lumo::GlobalData::Reset();
@@ -128,12 +121,10 @@ BENCHMARK(BM_Z0)->Arg(0)->Arg(1)->Arg(2)->ArgName("who");
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench_support::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double player = reporter.nanos["BM_Z0/who:0"];
-  const double capsule = reporter.nanos["BM_Z0/who:1"];
-  const double neither = reporter.nanos["BM_Z0/who:2"];
+  std::map<std::string, double> nanos = bench_support::RunRecorded(argc, argv);
+  const double player = nanos["BM_Z0/who:0"];
+  const double capsule = nanos["BM_Z0/who:1"];
+  const double neither = nanos["BM_Z0/who:2"];
   if (player > 0 && capsule > 0 && neither > 0) {
     const double own = (player - neither) / 1000.0;
     const double mover = (capsule - neither) / 1000.0;

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,26 +14,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/RegisterAppComponents.h"
+#include "bench/level/WakeTraps.h"
 #include "bench/support/Ratios.h"
 #include "engine/core/Content.h"
 #include "engine/core/SceneFile.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/tween/TweenSystem.h"
 #include "framework/core/CoreGame.h"
 #include "framework/core/ManagerEvent.h"
 #include "framework/core/ManagerGame.h"
 #include "framework/data/GlobalData.h"
 #include "game/combat/Projectile.h"
-#include "game/level/checkpoints/RegisterCheckpointComponents.h"
-#include "game/level/traps/GroundCollapse.h"
-#include "game/level/traps/RegisterTrapComponents.h"
-#include "game/minigames/RegisterMiniGameComponents.h"
-#include "game/level/traps/TrapTNT.h"
-#include "game/level/traps/TriggerLight.h"
-#include "game/level/traps/TubeShooterManager.h"
 
 namespace {
 
@@ -69,14 +64,11 @@ enum class Traps { None = 0, Level = 1, TenOfEach = 10 };
 struct Level {
   std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
   engine::Collider* runner = nullptr;
-  std::vector<Lumo::GroundCollapse*> pieces;
-  std::vector<engine::Vec3> piecesAt;
-  int frame = 0;
+  bench_level::TrapWaker traps;
 
-  explicit Level(Traps traps) {
-    Lumo::RegisterTrapComponents();
-    Lumo::RegisterMiniGameComponents();
-    Lumo::RegisterCheckpointComponents();
+  explicit Level(Traps kind) {
+    // The zones hold doors, enemies, bots and more beside the traps: every type the game knows.
+    vexa::RegisterAppComponents();
     Lumo::ManagerGame::Clear();
     Lumo::ManagerEvent::ClearEvent();
     Lumo::GlobalData::Reset();
@@ -84,12 +76,16 @@ struct Level {
     if (std::string e = world->GetTemplates().Add("Traps", TrapSet(), "bench traps"); !e.empty()) Fail(e);
     nlohmann::json nodes = nlohmann::json::array();
     for (int z = 1; z <= 8; ++z) nodes.push_back({{"name", "Z" + std::to_string(z)}, {"template", "Zone" + std::to_string(z)}});
-    // A body tagged as the player, held still in the blower, with the player's two capsules.
-    nodes.push_back(nlohmann::json::parse(R"({"name": "Runner", "tag": "Player", "layer": 9, "position": [-2, 1, 319],
+    // The interface the zones' buttons live on, and the node their room panels go under.
+    nodes.push_back({{"name", "Hud"}, {"template", "Hud"}});
+    nodes.push_back({{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}});
+    // A body tagged as the player (the zones name it as their player), held still in the
+    // blower, with the player's two capsules.
+    nodes.push_back(nlohmann::json::parse(R"({"name": "Player", "tag": "Player", "layer": 9, "position": [-2, 1, 319],
         "components": [{"type": "Rigidbody", "useGravity": false, "constraints": 63}],
         "children": [{"name": "nBody", "layer": 9, "components": [{"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8, "isTrigger": true}]},
                      {"name": "nCollision", "layer": 9, "components": [{"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.35, "height": 1.8}]}]})"));
-    for (int k = 1; traps == Traps::TenOfEach && k < 10; ++k) {
+    for (int k = 1; kind == Traps::TenOfEach && k < 10; ++k) {
       nodes.push_back({{"name", "Set" + std::to_string(k)}, {"template", "Traps"}, {"position", {30 * k, 0, 0}}});
     }
     nlohmann::json doc = {{"name", "LevelBench"}, {"nodes", nodes}};
@@ -98,22 +94,14 @@ struct Level {
     if (scene == nullptr) Fail(error);
     world->ReplaceActiveScene(std::move(scene));
     world->Tick(kDt);
-    if (traps == Traps::None) {
+    if (kind == Traps::None) {
       for (const auto& [zone, names] : kTrapNodes) {
         const std::string root = "Z" + zone.substr(4);
         for (const std::string& n : names) world->DestroyImmediate(world->FindNode(root)->Find(n));
       }
     }
-    runner = world->FindNode("Runner")->FindChild("nBody")->GetComponent<engine::CapsuleCollider>();
-    // Set off what waits for the player, as the player passing by would.
-    for (auto* c : world->FindComponents<Lumo::TubeShooterManager>()) c->OnTriggerBegin(*runner);
-    for (auto* c : world->FindComponents<Lumo::TriggerLight>()) c->OnTriggerBegin(*runner);
-    for (auto* c : world->FindComponents<Lumo::TrapTNT>()) c->Explode(nullptr);
-    for (auto* c : world->FindComponents<Lumo::GroundCollapse>()) {
-      c->OnTriggerBegin(*runner);
-      pieces.push_back(c);
-      piecesAt.push_back(c->rg->GetNode().Position());
-    }
+    runner = world->FindNode("Player")->FindChild("nBody")->GetComponent<engine::CapsuleCollider>();
+    traps.Wake(*world, *runner);
     // Past the loops' first second.
     for (int i = 0; i < 100; ++i) Step();
     // What runs, so a set that does nothing is seen: loops, bullets in the air over a few
@@ -123,16 +111,11 @@ struct Level {
       Step();
       if (i % 25 == 0) shots += world->FindComponents<Lumo::Projectile>().size();
     }
-    size_t falling = 0;
-    for (auto* c : pieces) falling += c->rg->GetNode().ActiveInHierarchy() && c->rg->useGravity ? 1 : 0;
-    size_t lamps = 0;
-    for (auto* c : world->FindComponents<Lumo::TriggerLight>()) {
-      for (const auto& l : c->listLight) lamps += l.Get() != nullptr && l->ActiveSelf() ? 1 : 0;
-    }
     static std::set<int> told;
-    if (!told.insert(static_cast<int>(traps)).second) return;
+    if (!told.insert(static_cast<int>(kind)).second) return;
     std::printf("traps x%d: %zu loops, %zu bullets seen in 10 looks, %zu pieces falling, %zu lamps on\n",
-                static_cast<int>(traps), world->GetSystem<engine::TweenSystem>().ActiveCount(), shots, falling, lamps);
+                static_cast<int>(kind), world->GetSystem<engine::TweenSystem>().ActiveCount(), shots, traps.Falling(),
+                bench_level::TrapWaker::LampsOn(*world));
   }
 
   [[noreturn]] static void Fail(const std::string& error) {
@@ -142,14 +125,7 @@ struct Level {
 
   /// One frame; every 100 the floor pieces start their fall again, so some always fall.
   void Step() {
-    if (++frame % 100 == 0) {
-      for (size_t i = 0; i < pieces.size(); ++i) {
-        engine::Rigidbody* body = pieces[i]->rg.Get();
-        body->GetNode().SetActive(true);
-        body->GetNode().SetPosition(piecesAt[i]);
-        body->SetVelocity(engine::Vec3(0.0f));
-      }
-    }
+    traps.BeforeFrame();
     world->Tick(kDt);
   }
 };
@@ -163,12 +139,10 @@ BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Arg(10)->ArgName("traps");
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  bench_support::RecordingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double none = reporter.nanos["BM_LevelFrame/traps:0"];
-  const double level = reporter.nanos["BM_LevelFrame/traps:1"];
-  const double ten = reporter.nanos["BM_LevelFrame/traps:10"];
+  std::map<std::string, double> nanos = bench_support::RunRecorded(argc, argv);
+  const double none = nanos["BM_LevelFrame/traps:0"];
+  const double level = nanos["BM_LevelFrame/traps:1"];
+  const double ten = nanos["BM_LevelFrame/traps:10"];
   if (none > 0 && level > 0 && ten > 0) {
     const double own = (level - none) / 1000.0;
     const double tenOwn = (ten - none) / 1000.0;

@@ -133,8 +133,7 @@ void AudioSystem::OnFrame(World& w) {
   Vec3 position{0};
   Vec3 forward = kForward;
   Vec3 up = kUp;
-  auto listeners = w.FindComponents<AudioListener>();
-  for (AudioListener* l : listeners) {
+  for (AudioListener* l : w.CachedComponents<AudioListener>()) {
     if (!l->IsActiveAndEnabled()) continue;
     position = l->GetNode().Position();
     forward = l->GetNode().Forward();

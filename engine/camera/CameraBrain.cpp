@@ -13,7 +13,7 @@ void CameraBrain::OnFrame(World& world) { Update(world, static_cast<float>(world
 
 void CameraBrain::Update(World& world, float dt) {
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* v : world.FindComponents<VirtualCamera>()) {
+  for (VirtualCamera* v : world.CachedComponents<VirtualCamera>()) {
     if (!v->IsActiveAndEnabled()) continue;
     if (best == nullptr || v->priority > best->priority ||
         (v->priority == best->priority && v->ActivationStamp() > best->ActivationStamp())) {

@@ -243,7 +243,7 @@ void World::ActivateSubtree(Node& root) {
       if (c->IsAlive()) CreateAndActivate(*c);
     }
   }
-  MarkStructureChanged();
+  ++structureVersion;  // shown: the same nodes and components as before
 }
 
 void World::DeactivateSubtree(Node& root) {
@@ -257,7 +257,7 @@ void World::DeactivateSubtree(Node& root) {
       if (c->IsAlive() && c->routineCount > 0) routines.StopAll(c);
     }
   }
-  MarkStructureChanged();
+  ++structureVersion;  // hidden: the same nodes and components as before
 }
 
 void World::SetNodeActive(Node& node, bool active) {

@@ -74,6 +74,22 @@ class World {
     }
     return out;
   }
+  /// The same as FindComponents<T>(true), kept from call to call while no node or component comes,
+  /// goes or moves in the tree (MembershipVersion), so a look-up made every frame walks the tree
+  /// only after such a change. It holds hidden and disabled components too: check
+  /// IsActiveAndEnabled(). The list is good until the next such change; do not ask for the same
+  /// type while walking it.
+  template <class T>
+  const std::vector<T*>& CachedComponents() {
+    std::unique_ptr<CachedListBase>& slot = componentLists[std::type_index(typeid(T))];
+    if (slot == nullptr) slot = std::make_unique<CachedList<T>>();
+    auto& cached = static_cast<CachedList<T>&>(*slot);
+    if (cached.version != membershipVersion) {
+      cached.list = FindComponents<T>(true);
+      cached.version = membershipVersion;
+    }
+    return cached.list;
+  }
 
   /// Deferred: at the end of the frame (or now, outside a frame, at the next FlushDestroyed).
   void Destroy(Node* node);
@@ -130,8 +146,14 @@ class World {
   }
 
   /// Bumped when nodes or components come, go, or move in the tree; the order cache follows it.
-  void MarkStructureChanged() { ++structureVersion; }
+  void MarkStructureChanged() {
+    ++structureVersion;
+    ++membershipVersion;
+  }
+  /// Changes whenever the tree does: nodes or components come, go or move, or nodes are shown or hidden.
   uint64_t StructureVersion() const { return structureVersion; }
+  /// Changes only when nodes or components come, go or move in the tree; showing or hiding leaves it.
+  uint64_t MembershipVersion() const { return membershipVersion; }
 
   /// Activates a tree that was built unactivated (scene files, copies) if its place is active.
   void ActivateBuiltTree(Node& root) { ActivateSubtree(root); }
@@ -196,6 +218,17 @@ class World {
   uint64_t orderVersion = 0;
   bool walking = false;  // a walk over one of the lists above is running
   uint64_t structureVersion = 1;
+  uint64_t membershipVersion = 1;
+  // CachedComponents' lists by type, each with the membership version it was found at.
+  struct CachedListBase {
+    virtual ~CachedListBase() = default;
+    uint64_t version = 0;
+  };
+  template <class T>
+  struct CachedList : CachedListBase {
+    std::vector<T*> list;
+  };
+  std::unordered_map<std::type_index, std::unique_ptr<CachedListBase>> componentLists;
 
   struct AppEvent {
     enum class Kind { Pause, Focus } kind;

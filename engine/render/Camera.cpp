@@ -10,7 +10,7 @@ namespace engine {
 
 Camera* Camera::Main(World& world) {
   Camera* fallback = nullptr;
-  for (Camera* c : world.FindComponents<Camera>()) {
+  for (Camera* c : world.CachedComponents<Camera>()) {
     if (!c->IsActiveAndEnabled()) continue;
     if (c->GetNode().CompareTag("MainCamera")) return c;
     if (fallback == nullptr && !c->renderToTexture) fallback = c;

@@ -62,7 +62,7 @@ void DrawMesh(const GpuMesh& gpu, const Mesh& mesh, int group) {
 
 std::vector<DrawItem> GatherItems(World& world) {
   std::vector<DrawItem> items;
-  for (MeshRenderer* r : world.FindComponents<MeshRenderer>()) {
+  for (MeshRenderer* r : world.CachedComponents<MeshRenderer>()) {
     if (!r->IsActiveAndEnabled()) continue;
     MeshPtr mesh = r->GetMesh();
     if (mesh == nullptr) continue;
@@ -70,7 +70,7 @@ std::vector<DrawItem> GatherItems(World& world) {
     items.push_back({mesh, -1, r->GetNode().LocalToWorld(), m != nullptr ? m : &DefaultMaterial(), r->GetNode().Layer(),
                      r->castShadows});
   }
-  for (SkinnedMeshRenderer* r : world.FindComponents<SkinnedMeshRenderer>()) {
+  for (SkinnedMeshRenderer* r : world.CachedComponents<SkinnedMeshRenderer>()) {
     if (!r->IsActiveAndEnabled()) continue;
     const Material* m = r->GetComponent<Material>();
     for (auto& part : r->Parts()) {
@@ -113,7 +113,7 @@ RenderStats FrameDrawer::Draw(World& world, const RenderSettings& settings, cons
                               int screenWidth, int screenHeight, bool offscreen) {
   RenderStats stats;
   Lights lights;
-  for (Light* l : world.FindComponents<Light>()) {
+  for (Light* l : world.CachedComponents<Light>()) {
     if (!l->IsActiveAndEnabled()) continue;
     if (l->kind == LightKind::Directional && lights.sun == nullptr) {
       lights.sun = l;
@@ -124,7 +124,7 @@ RenderStats FrameDrawer::Draw(World& world, const RenderSettings& settings, cons
   }
 
   std::vector<Camera*> cameras;
-  for (Camera* c : world.FindComponents<Camera>()) {
+  for (Camera* c : world.CachedComponents<Camera>()) {
     if (c->IsActiveAndEnabled()) cameras.push_back(c);
   }
   // Texture cameras first (the interface may show them), then the screen in depth order.
@@ -298,7 +298,7 @@ void FrameDrawer::DrawCamera(World& world, Camera& camera, const RenderSettings&
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
   std::vector<SpriteVertex> verts;
-  for (LineRenderer* line : world.FindComponents<LineRenderer>()) {
+  for (LineRenderer* line : world.CachedComponents<LineRenderer>()) {
     if (!line->IsActiveAndEnabled() || !Visible(camera.cullingMask, line->GetNode().Layer())) continue;
     std::vector<Vec3> pts = line->WorldPoints();
     if (pts.size() < 2) continue;
@@ -326,7 +326,7 @@ void FrameDrawer::DrawCamera(World& world, Camera& camera, const RenderSettings&
   }
 
   glDepthMask(GL_FALSE);
-  for (ParticleRenderer* pr : world.FindComponents<ParticleRenderer>()) {
+  for (ParticleRenderer* pr : world.CachedComponents<ParticleRenderer>()) {
     if (!pr->IsActiveAndEnabled() || !Visible(camera.cullingMask, pr->GetNode().Layer())) continue;
     const ParticleSource* source = pr->Source();
     if (source == nullptr) continue;
@@ -355,7 +355,7 @@ void FrameDrawer::DrawCamera(World& world, Camera& camera, const RenderSettings&
 
   if (device.FontTexture() != 0) {
     verts.clear();
-    for (TextLabel* label : world.FindComponents<TextLabel>()) {
+    for (TextLabel* label : world.CachedComponents<TextLabel>()) {
       if (!label->IsActiveAndEnabled() || label->text.empty() || !Visible(camera.cullingMask, label->GetNode().Layer()))
         continue;
       float scale = label->size / device.FontLineHeight();

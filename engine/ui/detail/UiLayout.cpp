@@ -16,8 +16,9 @@
 namespace engine {
 
 void UiPartsCache::Refresh(World& world) {
-  if (version == world.StructureVersion()) return;
-  version = world.StructureVersion();
+  // What a node holds does not change when it is shown or hidden: the layout asks about that.
+  if (version == world.MembershipVersion()) return;
+  version = world.MembershipVersion();
   parts.clear();
   canvases.clear();
   for (Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {

@@ -76,6 +76,46 @@ TEST(NodeTest, FindsByNamePathAndType) {
   EXPECT_EQ(b->Path(), "Root/A/B");
 }
 
+TEST(NodeTest, CachedComponentsFollowEveryChangeToTheTree) {
+  HeadlessWorld world;
+  Node* root = world->CreateNode("Root");
+  Node* a = world->CreateNode("A", root);
+  a->AddComponent<Tagged>();
+  auto expectFresh = [&](const char* after) {
+    EXPECT_EQ(world->CachedComponents<Tagged>(), world->FindComponents<Tagged>(true)) << "after " << after;
+  };
+  expectFresh("the first add");
+  EXPECT_EQ(world->CachedComponents<Tagged>().size(), 1u);
+  Node* b = world->CreateNode("B", a);
+  Tagged* onB = b->AddComponent<Tagged>();
+  expectFresh("an add under a cached node");
+  const uint64_t members = world->MembershipVersion(), structure = world->StructureVersion();
+  a->SetActive(false);
+  EXPECT_EQ(world->MembershipVersion(), members) << "hiding changes no membership";
+  EXPECT_NE(world->StructureVersion(), structure) << "hiding changes the structure";
+  expectFresh("hiding a node: its components stay in the list");
+  EXPECT_FALSE(onB->IsActiveAndEnabled());
+  a->SetActive(true);
+  Node* copy = world->CreateNode("Copy", root);
+  copy->AddComponent<Tagged>();
+  world->CreateNode("CopyChild", copy)->AddComponent<Tagged>();
+  expectFresh("a new subtree");
+  EXPECT_EQ(world->CachedComponents<Tagged>().size(), 4u);
+  b->SetParent(nullptr);
+  expectFresh("a reparent");
+  world->DestroyImmediate(onB);
+  expectFresh("a component destroyed");
+  world->Destroy(copy);
+  expectFresh("a destroy asked for, the frame not over");
+  world.Step(1, 0.02);
+  expectFresh("a subtree destroyed at the end of the frame");
+  EXPECT_EQ(world->CachedComponents<Tagged>().size(), 1u);
+  ASSERT_EQ(world.LoadSceneText(R"({"name": "next", "nodes": [{"name": "Fresh"}]})"), "");
+  world->Tick(0.02);
+  expectFresh("a scene change");
+  EXPECT_TRUE(world->CachedComponents<Tagged>().empty());
+}
+
 TEST(NodeTest, PoolReusesReleasedClones) {
   HeadlessWorld world;
   Node* original = world->CreateNode("Bullet");

@@ -121,6 +121,16 @@ TEST(CameraMain, TaggedCameraWinsElseTheFirstScreenCamera) {
   EXPECT_EQ(Camera::Main(*world), main);
   tagged->SetActive(false);
   EXPECT_EQ(Camera::Main(*world), plain);
+  // Asked every frame, it follows what changes between two asks.
+  tagged->SetActive(true);
+  EXPECT_EQ(Camera::Main(*world), main);
+  main->SetEnabled(false);
+  EXPECT_EQ(Camera::Main(*world), plain);
+  main->SetEnabled(true);
+  tagged->SetTag("Untagged");
+  EXPECT_EQ(Camera::Main(*world), plain);
+  world->DestroyImmediate(&plain->GetNode());
+  EXPECT_EQ(Camera::Main(*world), main) << "the first screen camera left";
 }
 
 }  // namespace

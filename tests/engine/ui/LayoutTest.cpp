@@ -159,6 +159,25 @@ TEST(LayoutGroups, ColumnStacksChildrenTopDownWithPaddingAndSpacing) {
   EXPECT_TRUE(b->DrivenByLayout());
 }
 
+TEST(LayoutGroups, AChildHiddenOrShownBetweenTwoLayoutsMovesTheOthers) {
+  UiFixture f;
+  auto* list = f.Rect("list", nullptr, {300, 600});
+  auto* group = list->GetNode().AddComponent<engine::LayoutGroup>();
+  group->direction = engine::LayoutDirection::Vertical;
+  group->controlChildWidth = false;
+  group->controlChildHeight = false;
+  auto* a = f.Rect("a", &list->GetNode(), {100, 40});
+  auto* b = f.Rect("b", &list->GetNode(), {100, 60});
+  f.Layout();
+  const float shown = b->CanvasRect().max.y;
+  a->GetNode().SetActive(false);
+  f.Layout();
+  EXPECT_FLOAT_EQ(b->CanvasRect().max.y, shown + 40) << "b takes a's place";
+  a->GetNode().SetActive(true);
+  f.Layout();
+  EXPECT_FLOAT_EQ(b->CanvasRect().max.y, shown) << "and gives it back";
+}
+
 TEST(LayoutGroups, BannerFitsItsTextAndWrapsOnceAPreferredWidthIsSet) {
   UiFixture f;
   auto* banner = f.Rect("banner", nullptr, {0, 0});
