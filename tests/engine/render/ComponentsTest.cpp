@@ -1,5 +1,6 @@
 // Render components as scenes and the game use them: fields from scene files, material
-// properties by name, line points, rebindable skinned parts, quality levels.
+// properties by name, line points, rebindable skinned parts, quality levels, the lights a view
+// is lit by.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PointLights.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -153,6 +155,44 @@ TEST_F(RenderComponents, ScreenshotWithoutAnyContextFailsLoudlyAndStillQuits) {
   ASSERT_EQ(r.ScreenshotFailures().size(), 1u);
   EXPECT_NE(r.ScreenshotFailures()[0].find("nothing was drawn"), std::string::npos);
   EXPECT_TRUE(world->QuitRequested());
+}
+
+TEST_F(RenderComponents, AViewIsLitByTheLampsReachingNearestItNotTheFirstOnesOfTheScene) {
+  struct Lamp {
+    const char* name;
+    Vec3 at;
+    float range;
+    engine::LightKind kind = engine::LightKind::Point;
+    bool enabled = true;
+  };
+  // Five far halls' lamps come first in the scene; the hall the camera stands in comes last.
+  const std::vector<Lamp> lamps = {
+      {"far0", {0, 3, 100}, 8},  {"far1", {0, 3, 140}, 8},  {"far2", {0, 3, 180}, 8},
+      {"far3", {0, 3, 220}, 8},  {"far4", {0, 3, 260}, 8},  {"sun", {0, 3, 0}, 8, engine::LightKind::Directional},
+      {"off", {0, 3, 1}, 8, engine::LightKind::Point, false}, {"wide", {0, 3, 60}, 70},
+      {"here", {0, 3, 4}, 8},    {"spot", {2, 3, 6}, 8, engine::LightKind::Spot},
+  };
+  std::vector<engine::Light*> lights;
+  for (const Lamp& lamp : lamps) {
+    engine::Node* n = world->CreateNode(lamp.name);
+    n->SetPosition(lamp.at);
+    auto* l = n->AddComponent<engine::Light>();
+    l->kind = lamp.kind;
+    l->range = lamp.range;
+    l->SetEnabled(lamp.enabled);
+    lights.push_back(l);
+  }
+  auto names = [](const std::vector<const engine::Light*>& chosen) {
+    std::vector<std::string> out;
+    for (const engine::Light* l : chosen) out.push_back(l->GetNode().Name());
+    return out;
+  };
+  // Those whose range takes the camera in first (nearest first), then by how short they fall.
+  EXPECT_EQ(names(engine::PointLightsFor(lights, {0, 2, 0}, 4)), (std::vector<std::string>{"here", "spot", "wide", "far0"}));
+  EXPECT_EQ(names(engine::PointLightsFor(lights, {0, 2, 262})),
+            (std::vector<std::string>{"far4", "far3", "far2", "far1", "wide", "far0", "spot", "here"}));
+  EXPECT_TRUE(engine::PointLightsFor(lights, {0, 2, 0}, 0).empty());
+  EXPECT_EQ(engine::PointLightsFor(lights, {0, 2, 0}).size(), engine::kMaxPointLights);
 }
 
 }  // namespace

@@ -183,6 +183,28 @@ TEST_F(Offscreen, FogFadesDistantThingsToTheFogColour) {
   EXPECT_GT(partly.r, 100);
 }
 
+TEST_F(Offscreen, TheLampNearTheCameraLightsItsHallAfterManyFarOnes) {
+  AddCamera({0, 0, -1}, {0, 0, 0});
+  AddMesh("quad", {0, 0, 4}, {1, 1, 1, 1})->SetLocalScale({20, 20, 1});
+  world->GetSystem<engine::Renderer>().Settings().ambient = {0.05f, 0.05f, 0.05f, 1};
+  // Lamps of halls far down the level, first in the scene, light nothing here.
+  for (int i = 0; i < 9; ++i) {
+    engine::Node* n = world->CreateNode("far lamp");
+    n->SetPosition({0, 0, 100.0f + 40.0f * static_cast<float>(i)});
+    n->AddComponent<engine::Light>()->color = {1, 0, 0, 1};
+  }
+  engine::Node* n = world->CreateNode("hall lamp");
+  n->SetPosition({0, 0, 2});
+  auto* lamp = n->AddComponent<engine::Light>();
+  lamp->color = {0, 1, 0, 1};
+  lamp->range = 6;
+  const Rgb lit = Shot().At(80, 60);
+  EXPECT_GT(lit.g, 100);
+  EXPECT_TRUE(testing_support::Dominant(lit, 'g')) << lit.r << " " << lit.g << " " << lit.b;
+  lamp->SetEnabled(false);
+  EXPECT_LT(Shot().At(80, 60).g, 40);
+}
+
 struct OneParticle : engine::Component, engine::ParticleSource {
   size_t ParticleCount() const override { return 1; }
   engine::ParticleView Particle(size_t) const override { return {{0, 0, 0}, 1.0f, {0, 1, 0, 1}, 0}; }
