@@ -143,7 +143,7 @@ TEST_P(Z0RouteTest, PlaysToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Routes, Z0RouteTest,
     testing::Values(Z0Case{"z0-moves.json"}, Z0Case{"z0-moves-touch.json"}, Z0Case{"z0-pit.json"},
-                    Z0Case{"z0-pit-shield.json"}, Z0Case{"z0-hands.json"}),
+                    Z0Case{"z0-pit-shield.json"}, Z0Case{"z0-hands.json"}, Z0Case{"z0-fly-away.json"}),
     [](const testing::TestParamInfo<Z0Case>& info) {
       std::string name = info.param.route;
       name = name.substr(0, name.find('.'));
