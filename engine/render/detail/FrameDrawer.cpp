@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/PointLights.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextLabel.h"
 
@@ -206,10 +207,14 @@ RenderStats FrameDrawer::Draw(World& world, const RenderSettings& settings, cons
   return stats;
 }
 
-void FrameDrawer::DrawCamera(World& world, Camera& camera, const RenderSettings& settings, const Lights& lights,
+void FrameDrawer::DrawCamera(World& world, Camera& camera, const RenderSettings& sceneSettings, const Lights& lights,
                              RenderStats& stats) {
+  const LightingVolume* volume = nullptr;
+  const RenderSettings settings =
+      LookAt(world.FindComponents<LightingVolume>(), camera.GetNode().Position(), sceneSettings, &volume);
   if (camera.clear == ClearMode::Color) {
-    glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
+    const Color background = volume != nullptr && volume->fog ? volume->fogColor : camera.background;
+    glClearColor(background.r, background.g, background.b, camera.background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (camera.clear == ClearMode::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
