@@ -69,6 +69,17 @@ void RegisterRenderComponents() {
       .Field("fogColor", &SceneLighting::fogColor)
       .Field("fogStart", &SceneLighting::fogStart)
       .Field("fogEnd", &SceneLighting::fogEnd);
+  r.Register<LightingVolume>("LightingVolume")
+      .Field("size", &LightingVolume::size,
+             [](const Vec3& v) { return v.x > 0 && v.y > 0 && v.z > 0 ? std::string() : std::string("must be above 0 on every axis"); })
+      .Field("ambient", &LightingVolume::ambient)
+      .Field("fog", &LightingVolume::fog)
+      .Field("fogColor", &LightingVolume::fogColor)
+      .Field("fogStart", &LightingVolume::fogStart, NotNegative())
+      .Field("fogEnd", &LightingVolume::fogEnd)
+      .Check("fogEnd", [](const LightingVolume& v) {
+        return v.fogEnd > v.fogStart ? std::string() : std::string("must be beyond fogStart");
+      });
 }
 
 }  // namespace engine

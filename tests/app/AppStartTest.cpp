@@ -74,14 +74,15 @@ TEST(AppStartTest, EveryShippedSceneRunsHeadlessFor120FramesAndDrawsAFrame) {
   }
 }
 
-TEST(AppStartTest, GameSceneShowsItsFloorLitAndTheLineSayingTheLevelIsBeingBuilt) {
+TEST(AppStartTest, GameSceneShowsItsFloorLitAndNoLineSayingTheLevelIsBeingBuilt) {
   const std::string shot = FreshDir("game") + "/frame.png";
   // Long enough for the curtain to lift.
   const ProcessResult r = RunVexa("--headless --seconds 3 --scene SceneGameVexa --screenshot '" + shot + "'" + DataDir("game"));
   ASSERT_EQ(r.exitCode, 0) << r.All();
   testing_support::PixelProbe image;
   ASSERT_TRUE(image.Load(shot));
-  // The floor fills the lower middle, lit grey rather than black; the notice is yellow text at the top.
+  // The floor fills the lower middle, lit grey rather than black; the top middle, where a yellow
+  // line once said the level was being built, holds no yellow text.
   const auto floor = image.At(640, 150);
   EXPECT_GT(floor.r, 60) << floor.r << "," << floor.g << "," << floor.b;
   EXPECT_NEAR(floor.r, floor.b, 40);
@@ -92,7 +93,7 @@ TEST(AppStartTest, GameSceneShowsItsFloorLitAndTheLineSayingTheLevelIsBeingBuilt
       if (c.r > 200 && c.g > 160 && c.b < 120) ++yellow;
     }
   }
-  EXPECT_GT(yellow, 300) << "the BuildingNotice text";
+  EXPECT_LT(yellow, 50) << "yellow text at the top";
 }
 
 // Content the game ships with is checked before it runs: a fault exits 2 naming where it is.

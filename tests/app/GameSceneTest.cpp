@@ -1,5 +1,5 @@
-// The game scene as the level builds on it: the ground the player starts on, and the notice that
-// the level is being built.
+// The game scene as the level builds on it: the ground the player starts on; the level is whole,
+// so no notice says it is being built.
 #include <gtest/gtest.h>
 
 #include "app/RegisterAppComponents.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(GameSceneTest, TheStartStandsOnGroundWithItsTopAtOneAndTheNoticeSaysTheLevelIsBeingBuilt) {
+TEST(GameSceneTest, TheStartStandsOnGroundWithItsTopAtOneAndNoNoticeSaysTheLevelIsBeingBuilt) {
   vexa::RegisterAppComponents();
   testing_support::HeadlessWorld world;
   std::string error;
@@ -32,10 +32,10 @@ TEST(GameSceneTest, TheStartStandsOnGroundWithItsTopAtOneAndTheNoticeSaysTheLeve
   EXPECT_LE(centre.x - box->size.x / 2, 0.0f);
   EXPECT_GE(centre.x + box->size.x / 2, 0.0f);
 
-  engine::Node* notice = world->FindNode("BuildingNotice");
-  ASSERT_NE(notice, nullptr);
-  ASSERT_NE(notice->GetComponent<engine::Text>(), nullptr);
-  EXPECT_NE(notice->GetComponent<engine::Text>()->text.find("being built"), std::string::npos);
+  EXPECT_EQ(world->FindNode("BuildingNotice"), nullptr);
+  for (engine::Text* text : world->FindComponents<engine::Text>(true)) {
+    EXPECT_EQ(text->text.find("being built"), std::string::npos) << text->GetNode().Name();
+  }
 }
 
 }  // namespace

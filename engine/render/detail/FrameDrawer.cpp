@@ -16,6 +16,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/PointLights.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextLabel.h"
 
@@ -24,7 +26,8 @@ namespace engine::detail {
 struct FrameDrawer::Lights {
   const Light* sun = nullptr;
   Vec3 sunDirection{0, -1, 0};
-  std::vector<const Light*> points;
+  /// Every enabled point and spot light; each camera is lit by those reaching nearest it.
+  std::vector<Light*> points;
 };
 
 namespace {
@@ -118,7 +121,7 @@ RenderStats FrameDrawer::Draw(World& world, const RenderSettings& settings, cons
     if (l->kind == LightKind::Directional && lights.sun == nullptr) {
       lights.sun = l;
       lights.sunDirection = glm::normalize(l->GetNode().Forward());
-    } else if (l->kind != LightKind::Directional && lights.points.size() < 4) {
+    } else if (l->kind != LightKind::Directional) {
       lights.points.push_back(l);
     }
   }
@@ -204,10 +207,14 @@ RenderStats FrameDrawer::Draw(World& world, const RenderSettings& settings, cons
   return stats;
 }
 
-void FrameDrawer::DrawCamera(World& world, Camera& camera, const RenderSettings& settings, const Lights& lights,
+void FrameDrawer::DrawCamera(World& world, Camera& camera, const RenderSettings& sceneSettings, const Lights& lights,
                              RenderStats& stats) {
+  const LightingVolume* volume = nullptr;
+  const RenderSettings settings =
+      LookAt(world.FindComponents<LightingVolume>(), camera.GetNode().Position(), sceneSettings, &volume);
   if (camera.clear == ClearMode::Color) {
-    glClearColor(camera.background.r, camera.background.g, camera.background.b, camera.background.a);
+    const Color background = volume != nullptr && volume->fog ? volume->fogColor : camera.background;
+    glClearColor(background.r, background.g, background.b, camera.background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else if (camera.clear == ClearMode::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -234,12 +241,13 @@ void FrameDrawer::DrawCamera(World& world, Camera& camera, const RenderSettings&
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowMap : 0);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(Uniform(p, "uPointCount"), static_cast<int>(lights.points.size()));
-  for (size_t i = 0; i < lights.points.size(); ++i) {
+  const std::vector<const Light*> points = PointLightsFor(lights.points, cameraPos);
+  glUniform1i(Uniform(p, "uPointCount"), static_cast<int>(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) {
     std::string idx = "[" + std::to_string(i) + "]";
-    SetVec3(p, ("uPointPosition" + idx).c_str(), lights.points[i]->GetNode().Position());
-    SetVec3(p, ("uPointColor" + idx).c_str(), Vec3(lights.points[i]->color) * lights.points[i]->intensity);
-    glUniform1f(Uniform(p, ("uPointRange" + idx).c_str()), std::max(0.01f, lights.points[i]->range));
+    SetVec3(p, ("uPointPosition" + idx).c_str(), points[i]->GetNode().Position());
+    SetVec3(p, ("uPointColor" + idx).c_str(), Vec3(points[i]->color) * points[i]->intensity);
+    glUniform1f(Uniform(p, ("uPointRange" + idx).c_str()), std::max(0.01f, points[i]->range));
   }
   SetFog(p, settings, cameraPos);
 

@@ -43,10 +43,11 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
+// The point light arrays hold kMaxPointLights (engine/render/PointLights.h).
 uniform int uPointCount;
-uniform vec3 uPointPosition[4];
-uniform vec3 uPointColor[4];
-uniform float uPointRange[4];
+uniform vec3 uPointPosition[8];
+uniform vec3 uPointColor[8];
+uniform float uPointRange[8];
 uniform vec3 uCameraPosition;
 uniform bool uFog;
 uniform vec3 uFogColor;

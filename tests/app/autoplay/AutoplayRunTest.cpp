@@ -162,7 +162,7 @@ TEST_P(Z0RouteTest, PlaysToTheEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Routes, Z0RouteTest,
     testing::Values(Z0Case{"z0-moves.json"}, Z0Case{"z0-moves-touch.json"}, Z0Case{"z0-pit.json"},
-                    Z0Case{"z0-pit-shield.json"}, Z0Case{"z0-hands.json"}),
+                    Z0Case{"z0-pit-shield.json"}, Z0Case{"z0-hands.json"}, Z0Case{"z0-fly-away.json"}),
     [](const testing::TestParamInfo<Z0Case>& info) {
       std::string name = info.param.route;
       name = name.substr(0, name.find('.'));
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
                                          ZoneCase{4, -1, {}, {}},
                                          ZoneCase{5, 2, {"cat room: closed", "cat room: won"}, {"cat room: restart"}},
                                          ZoneCase{6, 2, {"wheelchair: rolling", "wheelchair: crashed"}, {}},
-                                         ZoneCase{7, -1, {}, {}}, ZoneCase{8, -1, {}, {}}),
+                                         ZoneCase{7, -1, {"buff granted for an ad at Pop_Up_JetPack", "autoplay: landed on the far side after the flight ok at"}, {}}, ZoneCase{8, -1, {}, {}}),
                          [](const testing::TestParamInfo<ZoneCase>& info) { return "z" + std::to_string(info.param.zone); });
 
 TEST(AutoplayRunTest, APlayerWhoLetsTwoRoundsGoStillWinsTheCatRoomAndLeaves) {
@@ -281,6 +281,21 @@ TEST(AutoplayRunTest, APlayerWhoLetsTwoRoundsGoStillWinsTheCatRoomAndLeaves) {
     EXPECT_NE(out.find(say), std::string::npos) << say << "\n" << out;
   }
   EXPECT_EQ(out.find("cat room: restart"), std::string::npos) << out;
+}
+
+TEST(AutoplayRunTest, AJumpOverTheJetpackGapFallsShortAndTheRetryIsBackAtCheckpointSeven) {
+  testing_support::TempFolder data;
+  StoreCheckPoint(data, 7);
+  const ProcessResult r = RunVexa("--headless --seed 1 --data-dir " + data.path.string() + " --autoplay " +
+                                  Route("z7-gap-fall.json") + " --seconds 60");
+  ASSERT_EQ(r.exitCode, 0) << r.All();
+  const std::string out = r.All();
+  for (const char* say : {"LogEvent Dead_checkpoint_7", "LogLevelReplay level=7", "autoplay: back at checkpoint 7 ok at",
+                          "autoplay: route done"}) {
+    EXPECT_NE(out.find(say), std::string::npos) << say << "\n" << out;
+  }
+  EXPECT_EQ(out.find("checkpoint 8 reached"), std::string::npos) << out;
+  EXPECT_EQ(StoredCheckPointId(data), 7);
 }
 
 /// A player who stands still where a monster lives, from the checkpoint before it.

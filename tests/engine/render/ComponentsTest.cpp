@@ -1,5 +1,6 @@
 // Render components as scenes and the game use them: fields from scene files, material
-// properties by name, line points, rebindable skinned parts, quality levels.
+// properties by name, line points, rebindable skinned parts, quality levels, the lights a view
+// is lit by and the look of the box it stands in.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PointLights.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -153,6 +156,108 @@ TEST_F(RenderComponents, ScreenshotWithoutAnyContextFailsLoudlyAndStillQuits) {
   ASSERT_EQ(r.ScreenshotFailures().size(), 1u);
   EXPECT_NE(r.ScreenshotFailures()[0].find("nothing was drawn"), std::string::npos);
   EXPECT_TRUE(world->QuitRequested());
+}
+
+TEST_F(RenderComponents, AViewIsLitByTheLampsReachingNearestItNotTheFirstOnesOfTheScene) {
+  struct Lamp {
+    const char* name;
+    Vec3 at;
+    float range;
+    engine::LightKind kind = engine::LightKind::Point;
+    bool enabled = true;
+  };
+  // Five far halls' lamps come first in the scene; the hall the camera stands in comes last.
+  const std::vector<Lamp> lamps = {
+      {"far0", {0, 3, 100}, 8},  {"far1", {0, 3, 140}, 8},  {"far2", {0, 3, 180}, 8},
+      {"far3", {0, 3, 220}, 8},  {"far4", {0, 3, 260}, 8},  {"sun", {0, 3, 0}, 8, engine::LightKind::Directional},
+      {"off", {0, 3, 1}, 8, engine::LightKind::Point, false}, {"wide", {0, 3, 60}, 70},
+      {"here", {0, 3, 4}, 8},    {"spot", {2, 3, 6}, 8, engine::LightKind::Spot},
+  };
+  std::vector<engine::Light*> lights;
+  for (const Lamp& lamp : lamps) {
+    engine::Node* n = world->CreateNode(lamp.name);
+    n->SetPosition(lamp.at);
+    auto* l = n->AddComponent<engine::Light>();
+    l->kind = lamp.kind;
+    l->range = lamp.range;
+    l->SetEnabled(lamp.enabled);
+    lights.push_back(l);
+  }
+  auto names = [](const std::vector<const engine::Light*>& chosen) {
+    std::vector<std::string> out;
+    for (const engine::Light* l : chosen) out.push_back(l->GetNode().Name());
+    return out;
+  };
+  // Those whose range takes the camera in first (nearest first), then by how short they fall.
+  EXPECT_EQ(names(engine::PointLightsFor(lights, {0, 2, 0}, 4)), (std::vector<std::string>{"here", "spot", "wide", "far0"}));
+  EXPECT_EQ(names(engine::PointLightsFor(lights, {0, 2, 262})),
+            (std::vector<std::string>{"far4", "far3", "far2", "far1", "wide", "far0", "spot", "here"}));
+  EXPECT_TRUE(engine::PointLightsFor(lights, {0, 2, 0}, 0).empty());
+  EXPECT_EQ(engine::PointLightsFor(lights, {0, 2, 0}).size(), engine::kMaxPointLights);
+}
+
+TEST_F(RenderComponents, ACameraTakesTheLookOfTheSmallestBoxItStandsIn) {
+  std::string error = world.LoadSceneText(R"({"name": "t", "nodes": [
+    {"name": "hall", "position": [0, 0, 50], "components": [{"type": "LightingVolume", "size": [20, 20, 100],
+      "ambient": [0.2, 0.2, 0.2, 1], "fogColor": "#FF0000", "fogStart": 5, "fogEnd": 30}]},
+    {"name": "arena", "position": [0, 0, 90], "components": [{"type": "LightingVolume", "size": [10, 10, 10],
+      "ambient": [0.1, 0.05, 0.05, 1], "fog": false}]},
+    {"name": "off", "position": [0, 0, 10], "components": [{"type": "LightingVolume", "size": [4, 4, 4], "fogColor": "#00FF00"}]}
+  ]})");
+  ASSERT_EQ(error, "");
+  world->FindNode("off")->GetComponent<engine::LightingVolume>()->SetEnabled(false);
+  engine::RenderSettings scene;
+  scene.fog = true;
+  scene.fogColor = {0, 0, 1, 1};
+  const auto volumes = world->FindComponents<engine::LightingVolume>();
+  struct Case {
+    const char* where;
+    Vec3 eye;
+    const char* volume;  // nullptr: the scene's look
+    bool fog;
+  };
+  const Case cases[] = {
+      {"before the hall", {0, 0, -1}, nullptr, true},
+      {"in the hall", {0, 0, 50}, "hall", true},
+      {"on the hall's far corner", {0, 10, 100}, "hall", true},
+      {"in the arena, inside the hall too", {0, 0, 90}, "arena", false},
+      {"in a switched-off box", {0, 0, 10}, "hall", true},
+      {"above the hall", {0, 11, 50}, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    const engine::LightingVolume* v = nullptr;
+    const engine::RenderSettings look = engine::LookAt(volumes, c.eye, scene, &v);
+    EXPECT_EQ(v == nullptr ? std::string() : v->GetNode().Name(), c.volume == nullptr ? "" : c.volume);
+    EXPECT_EQ(look.fog, c.fog);
+    if (c.volume != nullptr && std::string(c.volume) == "hall") {
+      EXPECT_FLOAT_EQ(look.fogColor.r, 1);
+      EXPECT_FLOAT_EQ(look.fogStart, 5);
+      EXPECT_FLOAT_EQ(look.ambient.r, 0.2f);
+    }
+    if (c.volume == nullptr) {
+      EXPECT_FLOAT_EQ(look.fogColor.b, 1);
+    }
+  }
+}
+
+TEST_F(RenderComponents, ALightingBoxWithNoSizeOrFogEndingBeforeItStartsIsRefused) {
+  struct Case {
+    const char* fields;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"("size": [10, 0, 10])", "must be above 0 on every axis"},
+      {R"("fogStart": -1)", "must not be negative"},
+      {R"("fogStart": 30, "fogEnd": 30)", "must be beyond fogStart"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    const std::string error = world.LoadSceneText(std::string(R"({"name": "t", "nodes": [{"name": "hall", "components": [
+      {"type": "LightingVolume", )") + c.fields + "}]}]}");
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_NE(error.find("hall"), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/Presentation.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/TextLabel.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -181,6 +182,49 @@ TEST_F(Offscreen, FogFadesDistantThingsToTheFogColour) {
   settings.fogEnd = 200;
   Rgb partly = Shot().At(80, 60);
   EXPECT_GT(partly.r, 100);
+}
+
+TEST_F(Offscreen, TheLampNearTheCameraLightsItsHallAfterManyFarOnes) {
+  AddCamera({0, 0, -1}, {0, 0, 0});
+  AddMesh("quad", {0, 0, 4}, {1, 1, 1, 1})->SetLocalScale({20, 20, 1});
+  world->GetSystem<engine::Renderer>().Settings().ambient = {0.05f, 0.05f, 0.05f, 1};
+  // Lamps of halls far down the level, first in the scene, light nothing here.
+  for (int i = 0; i < 9; ++i) {
+    engine::Node* n = world->CreateNode("far lamp");
+    n->SetPosition({0, 0, 100.0f + 40.0f * static_cast<float>(i)});
+    n->AddComponent<engine::Light>()->color = {1, 0, 0, 1};
+  }
+  engine::Node* n = world->CreateNode("hall lamp");
+  n->SetPosition({0, 0, 2});
+  auto* lamp = n->AddComponent<engine::Light>();
+  lamp->color = {0, 1, 0, 1};
+  lamp->range = 6;
+  const Rgb lit = Shot().At(80, 60);
+  EXPECT_GT(lit.g, 100);
+  EXPECT_TRUE(testing_support::Dominant(lit, 'g')) << lit.r << " " << lit.g << " " << lit.b;
+  lamp->SetEnabled(false);
+  EXPECT_LT(Shot().At(80, 60).g, 40);
+}
+
+TEST_F(Offscreen, ACameraInsideALightingBoxDrawsWithItsFogAndClearsWithItsColour) {
+  engine::Camera* camera = AddCamera({0, 0, -1}, {0, 0, 0});
+  AddMesh("quad", {0, 0, 60}, {1, 1, 1, 1}, true)->SetLocalScale({20, 20, 1});
+  engine::Node* hall = world->CreateNode("hall");
+  hall->SetPosition({0, 0, 30});
+  auto* volume = hall->AddComponent<engine::LightingVolume>();
+  volume->size = {40, 40, 40};
+  volume->fogColor = {1, 0, 0, 1};
+  volume->fogStart = 1;
+  volume->fogEnd = 10;
+  // Outside the box: the scene has no fog; the quad is white, the black clear colour round it.
+  const PixelProbe outside = Shot();
+  EXPECT_GT(outside.At(80, 60).g, 250);
+  EXPECT_LT(outside.At(2, 2).r, 5);
+  camera->GetNode().SetPosition({0, 0, 12});
+  const PixelProbe inside = Shot();
+  EXPECT_GT(inside.At(80, 60).r, 250);
+  EXPECT_LT(inside.At(80, 60).g, 5);
+  EXPECT_GT(inside.At(2, 2).r, 250) << "the clear colour is the box's fog";
 }
 
 struct OneParticle : engine::Component, engine::ParticleSource {

@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerTable.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Material.h"
 #include "engine/ui/AlphaGroup.h"
 #include "framework/core/CoreGame.h"
 #include "framework/data/GlobalData.h"
@@ -85,6 +86,36 @@ TEST_F(LevelSceneTest, TheNineCheckpointsStandInOrderOnThePlayersTriggerLayer) {
   EXPECT_TRUE(Node("Z4/CP4")->GetComponent<Lumo::CheckPointObject>()->isShowRateUs);
   EXPECT_EQ(Chooser()->listCheckPoint.size(), 9u);
   EXPECT_EQ(Node("LosePanel")->GetComponent<Lumo::LosePanel>()->listCheckpoint.size(), 9u);
+}
+
+TEST_F(LevelSceneTest, EveryHandTargetCarriesTheHandIconAndEveryLadderIsYellow) {
+  LoadShipped(0);
+  const int handTarget = engine::LayerTable::Global().IndexOf("HandTarget");
+  const int ladder = engine::LayerTable::Global().IndexOf("Ladder");
+  auto carriesIcon = [](const engine::Node& n) {
+    for (const auto& child : n.Children()) {
+      if (child->FindChild("Palm") != nullptr && child->FindChild("Thumb") != nullptr) return true;
+    }
+    return false;
+  };
+  int targets = 0;
+  int ladders = 0;
+  for (engine::Collider* c : world->FindComponents<engine::Collider>(true)) {
+    const engine::Node& n = c->GetNode();
+    if (c->isTrigger || n.Position().z < -10 || n.Position().z > 470) continue;  // the level, not the menus' stages
+    if (n.Layer() == handTarget) {
+      ++targets;
+      EXPECT_TRUE(carriesIcon(n)) << n.Path() << " is a hand target without the hand icon";
+    }
+    if (n.Layer() == ladder) {
+      ++ladders;
+      const auto* m = n.GetComponentInChildren<engine::Material>(true);
+      ASSERT_NE(m, nullptr) << n.Path();
+      EXPECT_TRUE(m->color.r > 0.7f && m->color.g > 0.5f && m->color.b < 0.3f) << n.Path() << " is a ladder that is not yellow";
+    }
+  }
+  EXPECT_GE(targets, 18);
+  EXPECT_GE(ladders, 5);
 }
 
 TEST_F(LevelSceneTest, EveryStepFromTheFirstCheckpointOnIsFloorOrFallsIntoAKillVolume) {
