@@ -38,7 +38,9 @@ ReviewOutcome ReadReviewOutcome(const engine::GameSettings& settings) {
   return ReviewOutcome::Ok;
 }
 
-LocalReviewService::~LocalReviewService() {
+LocalReviewService::~LocalReviewService() { WaitIdle(); }
+
+void LocalReviewService::WaitIdle() {
   std::vector<std::jthread> running;
   {
     std::lock_guard<std::mutex> guard(lock);

@@ -59,6 +59,9 @@ class LocalReviewService : public ReviewService {
   /// With a world, main thread only.
   void LaunchReviewFlow(const ReviewFlow& flow, LaunchDone done) override;
 
+  /// Waits until every call made so far has completed (tests: what it hands on is then queued).
+  void WaitIdle();
+
   /// Calls made so far (tests).
   int Requests() const;
   int Launches() const;

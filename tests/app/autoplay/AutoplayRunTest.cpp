@@ -287,13 +287,22 @@ TEST(AutoplayRunTest, AJumpOverTheJetpackGapFallsShortAndTheRetryIsBackAtCheckpo
   testing_support::TempFolder data;
   StoreCheckPoint(data, 7);
   const ProcessResult r = RunVexa("--headless --seed 1 --data-dir " + data.path.string() + " --autoplay " +
-                                  Route("z7-gap-fall.json") + " --seconds 60");
+                                      Route("z7-gap-fall.json") + " --seconds 60",
+                                  "env VEXA_SERVICES_ANALYTICS_LATENCY_SECONDS=0");
   ASSERT_EQ(r.exitCode, 0) << r.All();
   const std::string out = r.All();
-  for (const char* say : {"LogEvent Dead_checkpoint_7", "LogLevelReplay level=7", "autoplay: back at checkpoint 7 ok at",
-                          "autoplay: route done"}) {
+  for (const char* say : {"autoplay: back at checkpoint 7 ok at", "autoplay: route done"}) {
     EXPECT_NE(out.find(say), std::string::npos) << say << "\n" << out;
   }
+  // The death and the retry are each reported as a failure of the level.
+  const std::string analytics = testing_support::TempFolder::Read(data / "analytics.jsonl");
+  EXPECT_NE(analytics.find(R"("name":"Dead_checkpoint_7")"), std::string::npos) << analytics;
+  size_t fails = 0;
+  for (size_t at = analytics.find(R"("name":"level_fail")"); at != std::string::npos;
+       at = analytics.find(R"("name":"level_fail")", at + 1)) {
+    ++fails;
+  }
+  EXPECT_EQ(fails, 2u) << analytics;
   EXPECT_EQ(out.find("checkpoint 8 reached"), std::string::npos) << out;
   EXPECT_EQ(StoredCheckPointId(data), 7);
 }

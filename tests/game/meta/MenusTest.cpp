@@ -252,12 +252,10 @@ TEST_F(MenusTest, TheRatingPromptEndsAsTheStarsSay) {
     Seconds(1.02);
     EXPECT_FALSE(Rate()->IsShown());
     // The review's answers come from its worker threads through the dispatcher.
-    for (int i = 0; i < 400; ++i) {
-      const bool done = review->Requests() == c.requests && review->Launches() == c.launches &&
-                        engine::Device::OpenedUrlCount() - opened == (c.store ? 1 : 0) && Rate()->isShowRate == c.isShowRate;
-      if (done && ::MainThreadDispatcher::Pending() == 0) break;
+    // A request's answer may launch the flow, whose answer comes the same way: a few rounds.
+    for (int round = 0; round < 4; ++round) {
+      review->WaitIdle();
       Frame();
-      std::this_thread::yield();
     }
     Settle();
     EXPECT_EQ(review->Requests(), c.requests);
