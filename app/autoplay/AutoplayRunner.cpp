@@ -604,7 +604,13 @@ void AutoplayRunner::Ok() {
   state = State::Done;
   Print("autoplay: route done");
   if (onFinished) onFinished();
-  world.RequestQuit();
+  if (quitWhenDone) world.RequestQuit();
+}
+
+void AutoplayRunner::Stop() {
+  if (state == State::Failed) return;
+  LiftFingers();
+  state = State::Done;
 }
 
 void AutoplayRunner::Fail(const std::string& line) {
