@@ -45,6 +45,8 @@ struct Condition {
 
 struct Step {
   std::string name;
+  /// The line of the file the step begins on (from 1; 0 when not read from text).
+  size_t fileLine = 0;
   StepKind kind = StepKind::Wait;
   engine::Key key = engine::Key::Unknown;
   std::string keyName;
