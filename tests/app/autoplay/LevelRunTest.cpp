@@ -132,4 +132,34 @@ TEST(LevelRunTest, ALevelRunThatStopsComingToCheckpointsIsStuckInItsZone) {
   }
 }
 
+TEST(LevelRunTest, ABadReplayIsRefusedWithItsLineAndExitTwo) {
+  testing_support::TempFolder dir;
+  const std::string header = R"({"format": "vexa-replay", "version": 1, "seeds": {"picks": 1, "rolls": 1}})";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"cut short", header + "\n{\"frame\": 1, \"input\": [{\"keyDown\": \"W\"}]}\n", "line 2: the file ends early"},
+      {"a source the game does not have", R"({"format": "vexa-replay", "version": 1, "seeds": {"picks": 1}})" "\n{\"end\": 3}\n",
+       "line 1: field 'seeds': no seed for the random source 'rolls'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempFolder::Write(dir / "bug.replay", c.text);
+    const ProcessResult r = RunVexa("--headless --replay " + (dir / "bug.replay").string());
+    EXPECT_EQ(r.exitCode, 2) << r.All();
+    EXPECT_NE(r.out.find("replay: refused: " + (dir / "bug.replay").string() + ": " + c.says), std::string::npos) << r.All();
+  }
+  // A folder with a save of its own is not overwritten by the recorded one.
+  testing_support::TempFolder::Write(dir / "ok.replay", header + "\n{\"end\": 3}\n");
+  testing_support::TempFolder data;
+  StoreCheckPoint(data, 4);
+  const ProcessResult r = RunVexa("--headless --replay " + (dir / "ok.replay").string() + " --data-dir " + data.path.string());
+  EXPECT_EQ(r.exitCode, 2) << r.All();
+  EXPECT_NE(r.out.find("already holds save.json"), std::string::npos) << r.All();
+  EXPECT_EQ(StoredCheckPointId(data), 4);
+}
+
 }  // namespace
