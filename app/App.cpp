@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "app/NorvoBridge.h"
+#include "app/ProgressLine.h"
 #include "app/QuitSignals.h"
 #include "app/RegisterAppComponents.h"
 #include "app/autoplay/AutoplayRunner.h"
@@ -224,10 +225,7 @@ std::string ShotsProblem(const std::filesystem::path& folder) {
   return {};
 }
 
-void PrintLine(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
+void PrintLine(const std::string& line) { PrintProgress({}, line); }
 
 }  // namespace
 

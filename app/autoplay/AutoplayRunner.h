@@ -49,7 +49,8 @@ class AutoplayRunner : public engine::System {
   /// Fails the running step because the run ended before the routes did (a bound was reached).
   void StopUnfinished(const std::string& why);
   /// Ends the routes where they are, fingers lifted, with nothing more said (the level run ends
-  /// at its last checkpoint or when it is stuck); a failed run stays failed.
+  /// at its last checkpoint or when it is stuck), as if they had ended (onFinished is called);
+  /// a failed run stays failed.
   void Stop();
 
   State GetState() const { return state; }

@@ -1,4 +1,5 @@
 // The checkpoint watch and the whole-level run.
+#include "app/ProgressLine.h"
 #include "app/autoplay/LevelRun.h"
 
 #include <cstdio>
@@ -64,13 +65,6 @@ void LevelRun::Stuck() {
   world.RequestQuit();
 }
 
-void LevelRun::Print(const std::string& line) const {
-  if (print) {
-    print(line);
-    return;
-  }
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
+void LevelRun::Print(const std::string& line) const { PrintProgress(print, line); }
 
 }  // namespace vexa::autoplay

@@ -268,9 +268,11 @@ std::optional<Fault> ReadStep(const Json& j, Step& step) {
 }
 
 /// The line each element of the top object's "steps" list begins on, in order (text that
-/// parsed as JSON already). Messages name the line a person opens the file at.
-std::vector<size_t> StepLines(std::string_view text) {
+/// parsed as JSON already), and the line of its "name" in `nameLine`. Messages name the line a
+/// person opens the file at.
+std::vector<size_t> StepLines(std::string_view text, size_t& nameLine) {
   std::vector<size_t> lines;
+  size_t stringLine = 0;
   size_t line = 1;
   int depth = 0;
   bool inString = false;
@@ -288,6 +290,7 @@ std::vector<size_t> StepLines(std::string_view text) {
       } else if (c == '"') {
         inString = false;
         if (depth == 1) lastKey = current;
+        if (depth == 1 && current == "name" && nameLine == 0) nameLine = stringLine;
       } else if (depth == 1) {
         current += c;
       }
@@ -295,6 +298,7 @@ std::vector<size_t> StepLines(std::string_view text) {
     }
     if (c == '"') {
       inString = true;
+      stringLine = line;
       current.clear();
       if (inSteps && depth == 2) lines.push_back(line);
     } else if (c == '{' || c == '[') {
@@ -368,7 +372,7 @@ RouteResult ReadRoute(std::string_view bytes, const std::string& fileName) {
     return result;
   }
   std::map<std::string, size_t> held;
-  const std::vector<size_t> lines = StepLines(bytes);
+  const std::vector<size_t> lines = StepLines(bytes, route.nameLine);
   for (size_t i = 0; i < steps->size(); ++i) {
     const Json& j = (*steps)[i];
     Step step;
@@ -394,6 +398,25 @@ RouteResult ReadRoute(std::string_view bytes, const std::string& fileName) {
   return result;
 }
 
+namespace {
+
+/// "" when a zone route's file names one of the level's zones (z0 to z8, one a checkpoint before
+/// the last) and its name, if it has one, is that zone; else the message.
+std::string ZoneProblem(const std::string& stem, const Route& route) {
+  const std::string line = route.nameLine > 0 ? ": line " + std::to_string(route.nameLine) : std::string();
+  bool known = false;
+  for (int n = 0; n < kZoneCount; ++n) known = known || stem == "z" + std::to_string(n);
+  if (!known) {
+    return fmt::format("{}: unknown zone '{}': the zone routes are z0.json to z{}.json", route.file, stem, kZoneCount - 1);
+  }
+  if (!route.name.empty() && route.name != stem) {
+    return fmt::format("{}{}: field 'name': unknown zone '{}' for the route of zone {}", route.file, line, route.name, stem);
+  }
+  return {};
+}
+
+}  // namespace
+
 RouteResult LoadRouteFile(const std::filesystem::path& file) {
   RouteResult result;
   std::ifstream in(file, std::ios::binary);
@@ -407,7 +430,8 @@ RouteResult LoadRouteFile(const std::filesystem::path& file) {
   if (!result.route) return result;
   result.route->zone = IsZoneRouteFile(file);
   if (result.route->zone) {
-    const std::string refused = CheckPlaysAsAPerson(*result.route);
+    std::string refused = ZoneProblem(file.stem().string(), *result.route);
+    if (refused.empty()) refused = CheckPlaysAsAPerson(*result.route);
     if (!refused.empty()) {
       result.error = refused;
       result.route.reset();

@@ -7,12 +7,6 @@
 
 namespace vexa::replay {
 
-SessionRecorder::~SessionRecorder() {
-  if (!out.is_open()) return;
-  engine::Input::Of(world).SetQueueHook({});
-  world.SetAppEventHook({});
-}
-
 bool SessionRecorder::Start(const std::string& file, const ReplayHeader& header, std::string& error) {
   out.open(file, std::ios::binary | std::ios::trunc);
   if (!out) {

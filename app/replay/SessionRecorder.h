@@ -15,8 +15,8 @@ namespace vexa::replay {
 /// Main thread only.
 class SessionRecorder : public engine::System {
  public:
+  /// It lives as long as its world (the systems go with it); Finish lets go of the hooks.
   explicit SessionRecorder(engine::World& world) : world(world) {}
-  ~SessionRecorder() override;
 
   /// Opens `path` and writes the header; false with `error` set when it cannot be written.
   bool Start(const std::string& path, const ReplayHeader& header, std::string& error);

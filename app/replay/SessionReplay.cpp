@@ -1,4 +1,5 @@
 // The session replay.
+#include "app/ProgressLine.h"
 #include "app/replay/SessionReplay.h"
 
 #include <cstdio>
@@ -9,11 +10,6 @@
 #include "engine/input/Input.h"
 
 namespace vexa::replay {
-
-SessionReplay::~SessionReplay() {
-  engine::Input::Of(world).SetQueueHook({});
-  world.SetAppEventHook({});
-}
 
 void SessionReplay::Start(Replay r, std::function<void(const std::string&)> printer) {
   replay = std::move(r);
@@ -80,13 +76,6 @@ bool SessionReplay::Finish() {
   return differences.empty();
 }
 
-void SessionReplay::Print(const std::string& line) const {
-  if (print) {
-    print(line);
-    return;
-  }
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
+void SessionReplay::Print(const std::string& line) const { PrintProgress(print, line); }
 
 }  // namespace vexa::replay

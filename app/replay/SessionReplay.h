@@ -16,8 +16,8 @@ namespace vexa::replay {
 /// Main thread only.
 class SessionReplay : public engine::System {
  public:
+  /// It lives as long as its world (the systems go with it): the hooks it sets hold it.
   explicit SessionReplay(engine::World& world) : world(world) {}
-  ~SessionReplay() override;
 
   /// Takes the input path over for `replay`.
   void Start(Replay replay, std::function<void(const std::string&)> print = {});

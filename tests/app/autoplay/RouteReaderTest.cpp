@@ -206,6 +206,25 @@ TEST(RouteReaderTest, AFaultNamesTheLineItsStepBeginsOn) {
   }
 }
 
+TEST(RouteReaderTest, AZoneRouteNamesAZoneOfTheLevel) {
+  testing_support::TempFolder content;
+  const auto previous = engine::ContentDir();
+  engine::SetContentDir(content.path);
+  std::filesystem::create_directories(content / "routes");
+  testing_support::TempFolder::Write(content / "routes" / "z12.json", R"({"steps": [{"wait": 1}]})");
+  testing_support::TempFolder::Write(content / "routes" / "z3.json", "{\"steps\": [{\"wait\": 1}],\n \"name\": \"z9\"}");
+  testing_support::TempFolder::Write(content / "routes" / "z8.json", R"({"name": "z8", "steps": [{"wait": 1}]})");
+  const RouteResult beyond = LoadRouteFile(content / "routes" / "z12.json");
+  EXPECT_FALSE(beyond.route);
+  EXPECT_NE(beyond.error.find("z12.json: unknown zone 'z12'"), std::string::npos) << beyond.error;
+  const RouteResult misnamed = LoadRouteFile(content / "routes" / "z3.json");
+  EXPECT_FALSE(misnamed.route);
+  EXPECT_NE(misnamed.error.find("z3.json: line 2: field 'name': unknown zone 'z9'"), std::string::npos) << misnamed.error;
+  const RouteResult last = LoadRouteFile(content / "routes" / "z8.json");
+  EXPECT_TRUE(last.route) << last.error;
+  engine::SetContentDir(previous);
+}
+
 TEST(RouteReaderTest, ZoneRoutesAreRefusedWhenTheyUseTheConsoleAndFoundFromTheCheckpointOn) {
   testing_support::TempFolder content;
   const auto previous = engine::ContentDir();
