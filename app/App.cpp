@@ -173,6 +173,15 @@ int PrepareReplay(const AppOptions& options, std::optional<replay::Replay>& out,
   if (read.replay) {
     problem = replay::SeedsProblem(read.replay->header.seeds);
     if (!problem.empty()) problem = options.replay + ": line 1: field 'seeds': " + problem;
+    // Only the game's own stored files go into the data folder, nothing else a file names.
+    for (const auto& [name, text] : read.replay->header.files) {
+      if (problem.empty() && std::find_if(std::begin(kStoredFiles), std::end(kStoredFiles), [&](const char* known) {
+                               return name == known;
+                             }) == std::end(kStoredFiles)) {
+        problem = fmt::format("{}: line 1: field 'files': '{}' is not one of the game's stored files ({}, {})", options.replay, name,
+                              kStoredFiles[0], kStoredFiles[1]);
+      }
+    }
   }
   if (!problem.empty()) {
     std::printf("replay: refused: %s\n", problem.c_str());
@@ -193,6 +202,7 @@ int PrepareReplay(const AppOptions& options, std::optional<replay::Replay>& out,
       }
     }
   }
+  std::filesystem::create_directories(engine::DataFolder(), ec);
   for (const auto& [name, text] : read.replay->header.files) {
     if (const std::string why = engine::WriteFileAtomically(engine::DataFolder() / name, text); !why.empty()) {
       std::printf("replay: cannot ready the data folder: %s\n", why.c_str());

@@ -142,6 +142,9 @@ TEST(LevelRunTest, ABadReplayIsRefusedWithItsLineAndExitTwo) {
   };
   const std::vector<Case> cases = {
       {"cut short", header + "\n{\"frame\": 1, \"input\": [{\"keyDown\": \"W\"}]}\n", "line 2: the file ends early"},
+      {"a file the game does not store",
+       R"({"format": "vexa-replay", "version": 1, "seeds": {"picks": 1, "rolls": 1}, "files": {"run.sh": "x"}})" "\n{\"end\": 3}\n",
+       "line 1: field 'files': 'run.sh' is not one of the game's stored files"},
       {"a source the game does not have", R"({"format": "vexa-replay", "version": 1, "seeds": {"picks": 1}})" "\n{\"end\": 3}\n",
        "line 1: field 'seeds': no seed for the random source 'rolls'"},
   };
