@@ -34,7 +34,7 @@ std::string UsageText() {
          "  --headless         run without a window or sound\n"
          "  --frames N         stop after N frames\n"
          "  --seconds S        stop after S seconds (of game time when headless)\n"
-         "  --seed N           seed the game's random picks (a headless run then plays the same each time)\n"
+         "  --seed N           seed every random source of the game (a headless run then plays the same each time)\n"
          "  --scene NAME|FILE  first scene: a name under content/scenes/ or a scene file (default Boot)\n"
          "  --data-dir DIR     keep the player's data in DIR (default: the XDG data folder)\n"
          "  --screenshot FILE  write a PNG of frame 30 (or the last frame of --frames or --seconds) to FILE\n"

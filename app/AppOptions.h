@@ -13,7 +13,7 @@ struct AppOptions {
   bool headless = false;
   std::optional<uint64_t> frames;
   std::optional<double> seconds;
-  /// Seeds the game's random picks, so a headless run plays the same way each time.
+  /// Seeds every random source of the game, so a headless run plays the same way each time.
   std::optional<uint32_t> seed;
   /// A scene name under content/scenes/ or a path to a scene file.
   std::string scene = "Boot";
