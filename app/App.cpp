@@ -3,17 +3,32 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "app/NorvoBridge.h"
+#include "app/ProgressLine.h"
 #include "app/QuitSignals.h"
 #include "app/RegisterAppComponents.h"
 #include "app/autoplay/AutoplayRunner.h"
+#include "app/autoplay/LevelRun.h"
+#include "app/replay/RandomSources.h"
+#include "app/replay/ReplayFile.h"
+#include "app/replay/SessionRecorder.h"
+#include "app/replay/SessionReplay.h"
 #include "game/meta/OpenPanel.h"
 #include "services/ads/LocalAdNetwork.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runner.h"
@@ -22,6 +37,7 @@
 #include "engine/core/World.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/physics/LayerTable.h"
 #include "engine/render/Presentation.h"
 #include "engine/savedata/SaveStore.h"
@@ -81,13 +97,16 @@ bool OpenPresentation(engine::World& world, engine::Presentation& presentation, 
   shown.headless = options.headless;
   shown.width = options.width;
   shown.height = options.height;
-  shown.offscreen = options.headless && !options.screenshot.empty();
+  const bool drawsPictures = !options.screenshot.empty() || !options.shots.empty();
+  shown.offscreen = options.headless && drawsPictures;
+  // The checkpoints' pictures alone need no other frame drawn.
+  shown.drawOnlyScreenshots = options.screenshot.empty();
   std::string error;
   windowed = !options.headless;
   auto fallBackToHeadless = [&] {
     windowed = false;
     shown.headless = true;
-    shown.offscreen = !options.screenshot.empty();
+    shown.offscreen = drawsPictures;
     if (presentation.Open(world, shown, error)) return true;
     engine::log::Error("app", "cannot run headless: {}", error);
     return false;
@@ -119,6 +138,10 @@ int LoadAutoplayRoutes(const AppOptions& options, std::vector<autoplay::Route>& 
   std::string error;
   if (options.autoplayFile.empty()) {
     const int checkPoint = Lumo::GlobalData::CheckPoint().ID;
+    if (checkPoint >= Lumo::CheckPointData::kLastID) {
+      std::printf("autoplay: checkpoint %d is stored already: the level has been played to its end\n", checkPoint);
+      return kExitDone;
+    }
     std::error_code ec;
     if (!std::filesystem::exists(autoplay::ZoneRoutePath(checkPoint), ec)) {
       std::printf("autoplay: route failed: no zone route for the stored checkpoint %d (%s)\n", checkPoint,
@@ -138,6 +161,82 @@ int LoadAutoplayRoutes(const AppOptions& options, std::vector<autoplay::Route>& 
   return kExitBadInput;
 }
 
+/// The stored files a session begins with, and that a replay puts back.
+constexpr const char* kStoredFiles[] = {engine::SaveStore::kFileName, "settings.json"};
+
+/// Reads the replay and readies its data folder: the one named (which must hold no stored files
+/// of its own: the recording's would replace them), else `scratch`, made fresh. Returns
+/// kExitDone, or the exit code after printing what is wrong.
+int PrepareReplay(const AppOptions& options, std::optional<replay::Replay>& out, std::filesystem::path& scratch) {
+  replay::ReplayResult read = replay::LoadReplayFile(options.replay);
+  std::string problem = read.error;
+  if (read.replay) {
+    problem = replay::SeedsProblem(read.replay->header.seeds);
+    if (!problem.empty()) problem = options.replay + ": line 1: field 'seeds': " + problem;
+    // Only the game's own stored files go into the data folder, nothing else a file names.
+    for (const auto& [name, text] : read.replay->header.files) {
+      if (problem.empty() && std::find_if(std::begin(kStoredFiles), std::end(kStoredFiles), [&](const char* known) {
+                               return name == known;
+                             }) == std::end(kStoredFiles)) {
+        problem = fmt::format("{}: line 1: field 'files': '{}' is not one of the game's stored files ({}, {})", options.replay, name,
+                              kStoredFiles[0], kStoredFiles[1]);
+      }
+    }
+  }
+  if (!problem.empty()) {
+    std::printf("replay: refused: %s\n", problem.c_str());
+    return kExitBadInput;
+  }
+  std::error_code ec;
+  if (options.dataDir.empty()) {
+    scratch = std::filesystem::temp_directory_path(ec) / ("vexa-replay-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(scratch, ec);
+    std::filesystem::create_directories(scratch, ec);
+    engine::SetDataFolder(scratch);
+  } else {
+    for (const char* name : kStoredFiles) {
+      if (std::filesystem::exists(engine::DataFolder() / name, ec)) {
+        std::printf("replay: refused: %s already holds %s; a replay starts from the recorded one (name an empty folder)\n",
+                    options.dataDir.c_str(), name);
+        return kExitBadInput;
+      }
+    }
+  }
+  std::filesystem::create_directories(engine::DataFolder(), ec);
+  for (const auto& [name, text] : read.replay->header.files) {
+    if (const std::string why = engine::WriteFileAtomically(engine::DataFolder() / name, text); !why.empty()) {
+      std::printf("replay: cannot ready the data folder: %s\n", why.c_str());
+      return kExitFailure;
+    }
+  }
+  out = std::move(read.replay);
+  return kExitDone;
+}
+
+/// The stored files in the data folder as they are now, for a recording's header.
+std::map<std::string, std::string> StoredFiles() {
+  std::map<std::string, std::string> files;
+  for (const char* name : kStoredFiles) {
+    std::ifstream in(engine::DataFolder() / name, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files[name] = bytes.str();
+  }
+  return files;
+}
+
+/// "" or why pictures cannot be written into `folder` (made when missing).
+std::string ShotsProblem(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!std::filesystem::is_directory(folder, ec)) return folder.string() + " is not a folder and cannot be made";
+  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " cannot be written to";
+  return {};
+}
+
+void PrintLine(const std::string& line) { PrintProgress({}, line); }
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
@@ -145,6 +244,30 @@ int RunApp(const AppOptions& options) {
   RegisterAppComponents();
 
   if (!options.dataDir.empty()) engine::SetDataFolder(options.dataDir);
+  std::optional<replay::Replay> replayed;
+  std::filesystem::path replayScratch;
+  struct ScratchLife {
+    const std::filesystem::path& folder;
+    ~ScratchLife() {
+      std::error_code ec;
+      if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+  } scratchLife{replayScratch};
+  if (!options.replay.empty()) {
+    if (const int code = PrepareReplay(options, replayed, replayScratch); code != kExitDone) return code;
+  }
+  AppOptions shown = options;
+  if (replayed) {
+    shown.scene = replayed->header.scene;
+    shown.width = replayed->header.width;
+    shown.height = replayed->header.height;
+  }
+  if (!options.shots.empty()) {
+    if (const std::string problem = ShotsProblem(options.shots); !problem.empty()) {
+      engine::log::Error("app", "cannot write the checkpoint pictures: {}", problem);
+      return kExitBadInput;
+    }
+  }
   engine::Device::SetHeadless(options.headless);
   if (!options.screenshot.empty()) {
     if (const std::string problem = ScreenshotProblem(options.screenshot); !problem.empty()) {
@@ -179,7 +302,7 @@ int RunApp(const AppOptions& options) {
   world.GetSystem<engine::StoredSettingsSaver>();
   engine::Presentation presentation;
   bool windowed = false;
-  if (!OpenPresentation(world, presentation, options, windowed)) return kExitFailure;
+  if (!OpenPresentation(world, presentation, shown, windowed)) return kExitFailure;
   // The interface is drawn over the cameras and hears the window's input; the overlay console
   // is the one the boot object starts in development builds.
   engine::ConnectUi(world);
@@ -188,7 +311,7 @@ int RunApp(const AppOptions& options) {
   // A scene asked for by name starts as a player would: the first scene with everything it
   // keeps, handing over to it. A scene with its own boot object starts alone.
   std::string error;
-  auto asked = engine::LoadSceneFile(world, engine::ResolveScenePath(options.scene), error);
+  auto asked = engine::LoadSceneFile(world, engine::ResolveScenePath(shown.scene), error);
   if (asked == nullptr) {
     engine::log::Error("app", "cannot load the first scene: {}", error);
     return kExitBadInput;
@@ -197,7 +320,9 @@ int RunApp(const AppOptions& options) {
   engine::SceneManager& scenes = world.GetSystem<engine::SceneManager>();
   // Headless frames take game time at any speed: a scene read on a worker must not look slower
   // on a busy machine than on an idle one.
-  scenes.waitForReads = !windowed;
+  // A recorded or replayed session waits for them in a window too: the frame a scene arrives in
+  // is part of the session.
+  scenes.waitForReads = !windowed || !options.record.empty() || replayed.has_value();
   if (HoldsBootObject(*asked)) {
     first = std::move(asked);
   } else {
@@ -207,7 +332,7 @@ int RunApp(const AppOptions& options) {
       engine::log::Error("app", "cannot load the first scene: {}", error);
       return kExitBadInput;
     }
-    scenes.RedirectNextLoad(options.scene);
+    scenes.RedirectNextLoad(shown.scene);
   }
 
   world.GetSystem<NorvoFrameSystem>();
@@ -229,7 +354,45 @@ int RunApp(const AppOptions& options) {
     startupError = why;
     world.RequestQuit();
   });
+  // The level's progress: the autoplay's lines, the recording's and the replay's checkpoints,
+  // the pictures.
+  auto& watch = world.GetSystem<autoplay::CheckPointWatch>();
+  if (!options.shots.empty()) {
+    watch.Listen([&presentation, &options](int id) {
+      presentation.Screenshot((std::filesystem::path(options.shots) / ("cp-" + std::to_string(id) + ".png")).string());
+    });
+  }
+  replay::SessionRecorder* recorder = nullptr;
+  std::optional<uint32_t> seed = options.seed;
+  if (!options.record.empty()) {
+    if (!seed) seed = std::random_device{}();
+    replay::ReplayHeader header;
+    header.scene = options.scene;
+    header.width = options.width;
+    header.height = options.height;
+    header.keyboard = engine::Input::Of(world).HasKeyboard();
+    header.seeds = replay::SameSeedForAll(*seed);
+    header.files = StoredFiles();
+    recorder = &world.GetSystem<replay::SessionRecorder>();
+    if (!recorder->Start(options.record, header, error)) {
+      engine::log::Error("app", "cannot record: {}", error);
+      return kExitBadInput;
+    }
+    watch.Listen([recorder, &world](int id) {
+      recorder->CheckPointReached(id);
+      PrintLine(fmt::format("record: checkpoint {} at frame {}", id, world.Time().frameCount));
+    });
+  }
+  replay::SessionReplay* replayer = nullptr;
+  std::map<std::string, uint32_t> replaySeeds;
+  if (replayed) {
+    replaySeeds = replayed->header.seeds;
+    replayer = &world.GetSystem<replay::SessionReplay>();
+    replayer->Start(std::move(*replayed));
+    watch.Listen([replayer](int id) { replayer->CheckPointReached(id); });
+  }
   autoplay::AutoplayRunner* autoplayer = nullptr;
+  autoplay::LevelRun* levelRun = nullptr;
   if (options.autoplay) {
     autoplay::AutoplayProbes probes;
     probes.mode = [&world] { return std::string(Lumo::ControlCenter::PlayerModeName(world)); };
@@ -240,15 +403,38 @@ int RunApp(const AppOptions& options) {
     };
     probes.menuAnswer = [&world] { return Lumo::MenuAnswer(world); };
     autoplayer = &world.GetSystem<autoplay::AutoplayRunner>();
+    const bool levelDone = options.autoplayFile.empty() && routes.empty();
     autoplayer->Play(std::move(routes), std::move(probes));
+    if (options.autoplayFile.empty() && !levelDone) {
+      levelRun = &world.GetSystem<autoplay::LevelRun>();
+      levelRun->Start(*autoplayer);
+    } else if (!options.autoplayFile.empty()) {
+      watch.Listen([&world](int id) {
+        PrintLine(fmt::format("autoplay: checkpoint {} at {:.2f} s (game time)", id, autoplay::PlayTime(world)));
+      });
+    }
   }
 
-  if (options.seed) Lumo::Ez::SeedRandom(*options.seed);
+  // Every random source is seeded together, just before the first frame, the same way in a
+  // recording and in its replay.
+  if (replayer != nullptr) {
+    replay::SeedEach(replaySeeds);
+  } else if (seed) {
+    replay::SeedEach(replay::SameSeedForAll(*seed));
+  }
   engine::RunOptions run;
   run.headless = !windowed;
   run.frames = options.frames;
   run.seconds = options.seconds;
-  if (!windowed && !options.headless && !run.frames && !run.seconds) run.seconds = 10.0;
+  if (!windowed && !options.headless && !run.frames && !run.seconds && replayer == nullptr) run.seconds = 10.0;
+  if (recorder != nullptr) {
+    // A recorded session steps by whole frames of the target rate, in a window as well.
+    run.frameTime = [](engine::World& w, double) { return 1.0 / (w.TargetFrameRate() > 0 ? w.TargetFrameRate() : 60); };
+  }
+  if (replayer != nullptr) {
+    run.frameTime = [replayer](engine::World&, double) { return replayer->FrameTime(); };
+    run.frames = options.frames ? std::min(*options.frames, replayer->EndFrame()) : replayer->EndFrame();
+  }
   run.progressEvery = 60;
   const bool bounded = run.frames || run.seconds;
   if (!options.screenshot.empty() && !bounded) {
@@ -274,6 +460,9 @@ int RunApp(const AppOptions& options) {
   scenes.RemoveLoadedHook(loadedHook);
   scenes.RemoveFailedHook(failedHook);
   if (autoplayer != nullptr) autoplayer->StopUnfinished("the run ended before the route did");
+  if (recorder != nullptr) recorder->Finish();
+  const bool replayMatched = replayer == nullptr || replayer->Finish();
+  if (replayer != nullptr) PrintLine(replayMatched ? "replay: as recorded" : "replay: the run went another way than the recording");
   norvo::NorvoApp::Quit();
   engine::log::Info("app", "stopped after {} frames ({:.2f} s of game time)", result.frames, result.seconds);
   const bool shotsOk = presentation.ScreenshotsSucceeded();
@@ -283,6 +472,9 @@ int RunApp(const AppOptions& options) {
     return kExitBadInput;
   }
   if (!options.screenshot.empty() && !shotsOk) return kExitFailure;
+  if (recorder != nullptr && !recorder->Ok()) return kExitFailure;
+  if (!replayMatched) return kExitFailure;
+  if (levelRun != nullptr) return levelRun->GetState() == autoplay::LevelRun::State::Done ? kExitDone : kExitFailure;
   if (autoplayer != nullptr && autoplayer->GetState() != autoplay::AutoplayRunner::State::Done) return kExitFailure;
   return kExitDone;
 }

@@ -34,11 +34,14 @@ std::string UsageText() {
          "  --headless         run without a window or sound\n"
          "  --frames N         stop after N frames\n"
          "  --seconds S        stop after S seconds (of game time when headless)\n"
-         "  --seed N           seed the game's random picks (a headless run then plays the same each time)\n"
+         "  --seed N           seed every random source of the game (a headless run then plays the same each time)\n"
          "  --scene NAME|FILE  first scene: a name under content/scenes/ or a scene file (default Boot)\n"
          "  --data-dir DIR     keep the player's data in DIR (default: the XDG data folder)\n"
          "  --screenshot FILE  write a PNG of frame 30 (or the last frame of --frames or --seconds) to FILE\n"
-         "  --autoplay [FILE]  play a route file, or the zone routes from the stored checkpoint on\n"
+         "  --autoplay [FILE]  play a route file, or the level from the stored checkpoint to the last one\n"
+         "  --shots DIR        with --autoplay or --replay: write DIR/cp-N.png as each checkpoint is reached\n"
+         "  --record FILE      record the session (input, seeds, frame times) to FILE for --replay\n"
+         "  --replay FILE      play a recorded session back, to the same checkpoints at the same frames\n"
          "  --open-panel NAME  open a menu once the game is up: pause, wardrobe, blindbox or rate\n"
          "  --size WxH         window size, or the offscreen image's size when headless (default 1280x720)\n";
 }
@@ -89,6 +92,9 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       // The file is optional: a following word that is not an option is it.
       out.autoplay = true;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) out.autoplayFile = args[++i];
+    } else if (a == "--shots" || a == "--record" || a == "--replay") {
+      if (!value(v) || v.empty()) return a + (a == "--shots" ? " needs a folder" : " needs a file name");
+      (a == "--shots" ? out.shots : a == "--record" ? out.record : out.replay) = v;
     } else if (a == "--open-panel") {
       if (!value(v) || !Lumo::IsPanelName(v)) return "--open-panel needs one of " + Lumo::PanelNames();
       out.openPanel = v;
@@ -99,6 +105,9 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& ou
       return "unknown option '" + a + "'";
     }
   }
+  if (!out.replay.empty() && (out.autoplay || !out.record.empty())) return "--replay plays a recording alone: no --autoplay or --record with it";
+  if (!out.replay.empty() && (out.scene != "Boot" || out.seed)) return "--replay starts where the recording did: no --scene or --seed with it";
+  if (!out.shots.empty() && !out.autoplay && out.replay.empty()) return "--shots needs --autoplay or --replay";
   return {};
 }
 

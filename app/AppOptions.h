@@ -13,7 +13,7 @@ struct AppOptions {
   bool headless = false;
   std::optional<uint64_t> frames;
   std::optional<double> seconds;
-  /// Seeds the game's random picks, so a headless run plays the same way each time.
+  /// Seeds every random source of the game, so a headless run plays the same way each time.
   std::optional<uint32_t> seed;
   /// A scene name under content/scenes/ or a path to a scene file.
   std::string scene = "Boot";
@@ -29,6 +29,12 @@ struct AppOptions {
   std::string autoplayFile;
   /// A menu opened as soon as the game's menus are up ("pause", "wardrobe", "blindbox", "rate").
   std::string openPanel;
+  /// Writes one PNG a checkpoint reached into this folder (cp-N.png, the frame it is reached).
+  std::string shots;
+  /// Records the session (input, frame times, seeds, the stored files it began with) to a file.
+  std::string record;
+  /// Plays a recorded session back.
+  std::string replay;
 };
 
 /// Parses the arguments after the program name; returns "" or what was wrong.

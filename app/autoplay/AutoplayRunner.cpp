@@ -1,4 +1,5 @@
 // Plays routes from the frame loop; every action goes into engine::Input's queue.
+#include "app/ProgressLine.h"
 #include "app/autoplay/AutoplayRunner.h"
 
 #include <algorithm>
@@ -187,14 +188,7 @@ double AutoplayRunner::Now() const { return world.Time().unscaledTime; }
 
 const Step& AutoplayRunner::Current() const { return routes[routeIndex].steps[stepIndex]; }
 
-void AutoplayRunner::Print(const std::string& line) {
-  if (print) {
-    print(line);
-  } else {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-  }
-}
+void AutoplayRunner::Print(const std::string& line) { PrintProgress(print, line); }
 
 bool AutoplayRunner::SceneReady() const {
   if (HandsOver(world.ActiveScene().Name())) return false;
@@ -604,7 +598,15 @@ void AutoplayRunner::Ok() {
   state = State::Done;
   Print("autoplay: route done");
   if (onFinished) onFinished();
-  world.RequestQuit();
+  if (quitWhenDone) world.RequestQuit();
+}
+
+void AutoplayRunner::Stop() {
+  if (state == State::Failed) return;
+  const bool finishedBefore = state == State::Done;
+  LiftFingers();
+  state = State::Done;
+  if (!finishedBefore && onFinished) onFinished();
 }
 
 void AutoplayRunner::Fail(const std::string& line) {

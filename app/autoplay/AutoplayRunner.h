@@ -48,6 +48,10 @@ class AutoplayRunner : public engine::System {
   void Play(std::vector<Route> routes, AutoplayProbes probes, std::function<void(const std::string&)> print = {});
   /// Fails the running step because the run ended before the routes did (a bound was reached).
   void StopUnfinished(const std::string& why);
+  /// Ends the routes where they are, fingers lifted, with nothing more said (the level run ends
+  /// at its last checkpoint or when it is stuck), as if they had ended (onFinished is called);
+  /// a failed run stays failed.
+  void Stop();
 
   State GetState() const { return state; }
   bool Finished() const { return state == State::Done || state == State::Failed; }
@@ -63,6 +67,8 @@ class AutoplayRunner : public engine::System {
   int touchId = 1;
   /// Called once when the routes end or fail, in the frame they do (before the quit).
   std::function<void()> onFinished;
+  /// The world is asked to quit when the routes end (the level run goes on to its checkpoint).
+  bool quitWhenDone = true;
   /// Component types of the development aids (level chooser, cheat panel): a zone route may not
   /// click or drag a widget on them.
   std::vector<std::string> developmentPanels = {"ChoseMapPanel", "CheatPanel"};

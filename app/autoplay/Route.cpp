@@ -267,8 +267,57 @@ std::optional<Fault> ReadStep(const Json& j, Step& step) {
   return std::nullopt;
 }
 
-std::string Where(const std::string& file, size_t index, const std::string& stepName, const Fault& f) {
-  std::string out = file + ": step " + std::to_string(index + 1);
+/// The line each element of the top object's "steps" list begins on, in order (text that
+/// parsed as JSON already), and the line of its "name" in `nameLine`. Messages name the line a
+/// person opens the file at.
+std::vector<size_t> StepLines(std::string_view text, size_t& nameLine) {
+  std::vector<size_t> lines;
+  size_t stringLine = 0;
+  size_t line = 1;
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  bool inSteps = false;
+  std::string lastKey;
+  std::string current;
+  for (char c : text) {
+    if (c == '\n') ++line;
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+        if (depth == 1) lastKey = current;
+        if (depth == 1 && current == "name" && nameLine == 0) nameLine = stringLine;
+      } else if (depth == 1) {
+        current += c;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      stringLine = line;
+      current.clear();
+      if (inSteps && depth == 2) lines.push_back(line);
+    } else if (c == '{' || c == '[') {
+      if (c == '[' && depth == 1 && lastKey == "steps") inSteps = true;
+      if (inSteps && depth == 2) lines.push_back(line);
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      --depth;
+      if (depth == 1) inSteps = false;
+    } else if (inSteps && depth == 2 && c != ',' && c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+      // A bare value (a number, true, null) as a step: its first character.
+      if (lines.empty() || lines.back() != line) lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+std::string Where(const std::string& file, size_t index, const std::string& stepName, const Fault& f, size_t line) {
+  std::string out = file + (line > 0 ? ": line " + std::to_string(line) : std::string()) + ": step " + std::to_string(index + 1);
   if (!stepName.empty()) out += " '" + stepName + "'";
   if (!f.field.empty()) out += ": field '" + f.field + "'";
   return out + ": " + f.what;
@@ -323,13 +372,14 @@ RouteResult ReadRoute(std::string_view bytes, const std::string& fileName) {
     return result;
   }
   std::map<std::string, size_t> held;
+  const std::vector<size_t> lines = StepLines(bytes, route.nameLine);
   for (size_t i = 0; i < steps->size(); ++i) {
     const Json& j = (*steps)[i];
     Step step;
     std::string name;
     if (j.is_object() && j.contains("name")) {
       if (!j["name"].is_string() || j["name"].get<std::string>().empty()) {
-        result.error = Where(fileName, i, "", {"name", "expected a step name"});
+        result.error = Where(fileName, i, "", {"name", "expected a step name"}, i < lines.size() ? lines[i] : 0);
         return result;
       }
       name = j["name"].get<std::string>();
@@ -337,15 +387,35 @@ RouteResult ReadRoute(std::string_view bytes, const std::string& fileName) {
     std::optional<Fault> f = ReadStep(j, step);
     if (!f) f = TrackFingers(step, i, held);
     if (f) {
-      result.error = Where(fileName, i, name, *f);
+      result.error = Where(fileName, i, name, *f, i < lines.size() ? lines[i] : 0);
       return result;
     }
     step.name = name.empty() ? "step " + std::to_string(i + 1) : name;
+    step.fileLine = i < lines.size() ? lines[i] : 0;
     route.steps.push_back(std::move(step));
   }
   result.route = std::move(route);
   return result;
 }
+
+namespace {
+
+/// "" when a zone route's file names one of the level's zones (z0 to z8, one a checkpoint before
+/// the last) and its name, if it has one, is that zone; else the message.
+std::string ZoneProblem(const std::string& stem, const Route& route) {
+  const std::string line = route.nameLine > 0 ? ": line " + std::to_string(route.nameLine) : std::string();
+  bool known = false;
+  for (int n = 0; n < kZoneCount; ++n) known = known || stem == "z" + std::to_string(n);
+  if (!known) {
+    return fmt::format("{}: unknown zone '{}': the zone routes are z0.json to z{}.json", route.file, stem, kZoneCount - 1);
+  }
+  if (!route.name.empty() && route.name != stem) {
+    return fmt::format("{}{}: field 'name': unknown zone '{}' for the route of zone {}", route.file, line, route.name, stem);
+  }
+  return {};
+}
+
+}  // namespace
 
 RouteResult LoadRouteFile(const std::filesystem::path& file) {
   RouteResult result;
@@ -360,7 +430,8 @@ RouteResult LoadRouteFile(const std::filesystem::path& file) {
   if (!result.route) return result;
   result.route->zone = IsZoneRouteFile(file);
   if (result.route->zone) {
-    const std::string refused = CheckPlaysAsAPerson(*result.route);
+    std::string refused = ZoneProblem(file.stem().string(), *result.route);
+    if (refused.empty()) refused = CheckPlaysAsAPerson(*result.route);
     if (!refused.empty()) {
       result.error = refused;
       result.route.reset();
@@ -406,13 +477,13 @@ std::string CheckPlaysAsAPerson(const Route& route) {
     const bool keyStep = s.kind == StepKind::Key || s.kind == StepKind::KeyDown || s.kind == StepKind::KeyUp;
     const char* field = s.kind == StepKind::Key ? "key" : s.kind == StepKind::KeyDown ? "keyDown" : "keyUp";
     if (keyStep && s.key == engine::Key::Backquote) {
-      return Where(route.file, i, s.name, {field, "a zone route plays as a person would: it may not open the debug console"});
+      return Where(route.file, i, s.name, {field, "a zone route plays as a person would: it may not open the debug console"}, s.fileLine);
     }
     if (keyStep && s.key == engine::Key::M) {
-      return Where(route.file, i, s.name, {field, "a zone route plays as a person would: it may not open the level chooser"});
+      return Where(route.file, i, s.name, {field, "a zone route plays as a person would: it may not open the level chooser"}, s.fileLine);
     }
     if (s.kind == StepKind::Console) {
-      return Where(route.file, i, s.name, {"console", "a zone route plays as a person would: it may not use the debug console"});
+      return Where(route.file, i, s.name, {"console", "a zone route plays as a person would: it may not use the debug console"}, s.fileLine);
     }
   }
   return {};

@@ -45,6 +45,8 @@ struct Condition {
 
 struct Step {
   std::string name;
+  /// The line of the file the step begins on (from 1; 0 when not read from text).
+  size_t fileLine = 0;
   StepKind kind = StepKind::Wait;
   engine::Key key = engine::Key::Unknown;
   std::string keyName;
@@ -77,6 +79,8 @@ struct Route {
   std::string file;
   /// A zone route (under the content's routes/ folder): it must play as a person would.
   bool zone = false;
+  /// The line of its "name" (0: none).
+  size_t nameLine = 0;
   std::vector<Step> steps;
 };
 
@@ -88,13 +92,17 @@ struct RouteResult {
   std::string error;
 };
 
+/// The level's zones, z0 to z8: the route of zone N plays from checkpoint N to N + 1.
+inline constexpr int kZoneCount = 9;
+
 /// The control modes a `mode` condition may name.
 inline constexpr std::string_view kModeNames[] = {"RUN", "CLIMB_LADDER", "CLIMB", "DOING", "DEAD"};
 
 /// Reads a route from the file's bytes; `fileName` is used in messages only. Never throws.
 RouteResult ReadRoute(std::string_view bytes, const std::string& fileName);
 /// Reads a route file; a file under the content's routes/ folder is a zone route and is
-/// refused when it uses the debug console (a console step or its key).
+/// refused when it uses the debug console (a console step or its key), or names a zone the level
+/// does not have (its file z<N>.json, and its name when it has one).
 RouteResult LoadRouteFile(const std::filesystem::path& file);
 /// The zone route for checkpoint `checkPoint`: <content>/routes/z<N>.json.
 std::filesystem::path ZoneRoutePath(int checkPoint);

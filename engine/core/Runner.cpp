@@ -33,6 +33,7 @@ RunResult RunWorld(World& world, const RunOptions& options, Clock& clock) {
       dt = now - last;
       last = now;
     }
+    if (options.frameTime) dt = options.frameTime(world, dt);
     if (options.beforeFrame) {
       FrameInfo frame;
       frame.number = result.frames + 1;

@@ -38,6 +38,9 @@ struct RunOptions {
   uint64_t progressEvery = 0;
   /// Called before each frame runs (the app takes the last frame's screenshot and hears signals here).
   std::function<void(World&, const FrameInfo&)> beforeFrame;
+  /// Chooses the frame's time from the one the loop measured (a recording fixes it, a replay
+  /// takes it from its file). In a window the loop still paces itself to the target rate.
+  std::function<double(World&, double measured)> frameTime;
 };
 
 struct RunResult {

@@ -480,6 +480,7 @@ void World::Tick(double realDeltaTime) {
   for (System* s : SystemsSnapshot()) s->OnInput(*this);
   auto events = std::move(appEvents);
   appEvents.clear();
+  if (appEventHook) appEventHook(events);
   for (const AppEvent& e : events) {
     for (System* s : SystemsSnapshot()) {
       if (e.kind == AppEvent::Kind::Pause) {

@@ -113,8 +113,16 @@ class World {
   const WorldSettings& Settings() const { return settings; }
 
   // Application events, delivered at the start of the next frame.
+  struct AppEvent {
+    enum class Kind { Pause, Focus } kind;
+    bool value;
+  };
   void InjectPause(bool paused);
   void InjectFocus(bool focused);
+  /// Sees (and may replace) each frame's application events before they are delivered: a
+  /// recording copies them, a replay puts the recorded ones in their place.
+  using AppEventHook = std::function<void(std::vector<AppEvent>& events)>;
+  void SetAppEventHook(AppEventHook hook) { appEventHook = std::move(hook); }
   /// Asks the run to end; the runner then calls Quit().
   void RequestQuit() { quitRequested = true; }
   bool QuitRequested() const { return quitRequested; }
@@ -230,11 +238,8 @@ class World {
   };
   std::unordered_map<std::type_index, std::unique_ptr<CachedListBase>> componentLists;
 
-  struct AppEvent {
-    enum class Kind { Pause, Focus } kind;
-    bool value;
-  };
   std::vector<AppEvent> appEvents;
+  AppEventHook appEventHook;
 
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems;
   std::vector<System*> systemOrder;

@@ -11,12 +11,12 @@ namespace engine {
 
 namespace {
 
-struct KeyName {
+struct NamedKey {
   const char* name;
   Key key;
 };
 
-constexpr std::array<KeyName, 30> kNamedKeys{{
+constexpr std::array<NamedKey, 30> kNamedKeys{{
     {"Space", Key::Space},         {"Enter", Key::Enter},           {"Escape", Key::Escape},
     {"Backspace", Key::Backspace}, {"Tab", Key::Tab},               {"Delete", Key::Delete},
     {"Left", Key::Left},           {"Right", Key::Right},           {"Up", Key::Up},
@@ -38,10 +38,20 @@ Key KeyFromName(std::string_view name) {
     if (c >= 'A' && c <= 'Z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'A'));
     if (c >= '0' && c <= '9') return static_cast<Key>(static_cast<int>(Key::Num0) + (c - '0'));
   }
-  for (const KeyName& k : kNamedKeys) {
+  for (const NamedKey& k : kNamedKeys) {
     if (name == k.name) return k.key;
   }
   return Key::Unknown;
+}
+
+std::string KeyName(Key key) {
+  const auto k = static_cast<int>(key);
+  if (key >= Key::A && key <= Key::Z) return std::string(1, static_cast<char>('A' + (k - static_cast<int>(Key::A))));
+  if (key >= Key::Num0 && key <= Key::Num9) return std::string(1, static_cast<char>('0' + (k - static_cast<int>(Key::Num0))));
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.key == key) return named.name;
+  }
+  return {};
 }
 
 Input& Input::Of(World& world) { return world.GetSystem<Input>(); }
@@ -89,6 +99,7 @@ void Input::OnInput(World&) {
   mouseMotion = Vec2(0);
 
   std::vector<InputEvent> events = std::exchange(queue, {});
+  if (queueHook) queueHook(events);
   std::vector<InputEvent> later;
   for (InputEvent& e : events) {
     // A touch that begins and ends within one frame shows Began now and Ended next frame, so

@@ -28,6 +28,8 @@ enum class Key : uint16_t {
 
 /// The key with a name like "W", "Space", "Escape", "F1"; Key::Unknown when there is none.
 Key KeyFromName(std::string_view name);
+/// The name KeyFromName reads back as `key` ("" for Key::Unknown).
+std::string KeyName(Key key);
 
 /// The mouse's buttons besides the pointer: the left one is touch 0 unless the mouse is captured.
 enum class MouseButton : uint8_t { Left = 0, Right = 1 };
@@ -79,6 +81,10 @@ class Input : public System {
 
   /// Queues an event for the next frame: the path the window, tests and the autoplay player share.
   void Inject(InputEvent event) { queue.push_back(std::move(event)); }
+  /// Sees (and may replace) each frame's queued events just before they are applied, in order:
+  /// a recording copies them, a replay puts the recorded ones in their place.
+  using QueueHook = std::function<void(std::vector<InputEvent>& events)>;
+  void SetQueueHook(QueueHook hook) { queueHook = std::move(hook); }
 
   // Keys. While something holds the keyboard (HoldKeyboard) these read as if no key were
   // touched, and a key pressed meanwhile stays hidden until it is released.
@@ -139,6 +145,7 @@ class Input : public System {
   void Apply(const InputEvent& e);
 
   std::vector<InputEvent> queue;
+  QueueHook queueHook;
   std::vector<bool> down = std::vector<bool>(static_cast<size_t>(Key::Count), false);
   std::vector<bool> held = std::vector<bool>(static_cast<size_t>(Key::Count), false);
   std::vector<bool> up = std::vector<bool>(static_cast<size_t>(Key::Count), false);

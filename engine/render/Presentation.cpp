@@ -33,7 +33,7 @@ bool Presentation::Open(World& w, const PresentationSettings& settings, std::str
   } else if (!window.Open(ws, error)) {
     return false;
   }
-  w.GetSystem<Renderer>();
+  w.GetSystem<Renderer>().drawOnlyScreenshots = settings.headless && settings.offscreen && settings.drawOnlyScreenshots;
   AudioSettings audio;
   audio.backend = settings.headless ? AudioBackendKind::Null : settings.audio;
   if (!w.GetSystem<AudioSystem>().Configure(audio)) {

@@ -18,6 +18,8 @@ struct PresentationSettings {
   std::string title = "Vexa";
   /// Headless only: draw frames into an offscreen context (EGL, no X server). Screenshots need it.
   bool offscreen = false;
+  /// Offscreen only: draw just the frames a screenshot is taken of (nobody sees the others).
+  bool drawOnlyScreenshots = false;
   bool vsync = true;
   /// Auto by default in a window; headless always uses the silent backend.
   AudioBackendKind audio = AudioBackendKind::Auto;

@@ -61,6 +61,9 @@ CameraTexture Renderer::TextureOf(const Camera& camera) const {
 void Renderer::OnRender(World& w) {
   WindowSystem& window = w.GetSystem<WindowSystem>();
   bool drew = false;
+  const uint64_t frame = w.Time().frameCount;
+  const bool due = std::any_of(screenshots.begin(), screenshots.end(), [frame](const ScreenshotRequest& r) { return r.frame <= frame; });
+  if (drawOnlyScreenshots && !due) return;
   if (window.HasContext() && !drawerFailed) {
     if (!drawer) {
       drawer = std::make_unique<detail::FrameDrawer>();

@@ -60,6 +60,8 @@ class Renderer : public System {
   void ReleaseGpu();
 
   RenderSettings& Settings() { return settings; }
+  /// Draws only the frames a screenshot is due in (an offscreen run that only wants pictures).
+  bool drawOnlyScreenshots = false;
 
   int GetQualityLevel() const { return quality; }
   /// Clamped to the levels there are.

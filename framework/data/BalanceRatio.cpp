@@ -5,10 +5,18 @@
 
 namespace Lumo {
 
-float RandomRoll01() {
+namespace {
+
+std::mt19937& RollEngine() {
   static std::mt19937 engine{std::random_device{}()};
-  return std::uniform_real_distribution<float>(0.0f, 1.0f)(engine);
+  return engine;
 }
+
+}  // namespace
+
+float RandomRoll01() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(RollEngine()); }
+
+void SeedRandomRoll(uint32_t seed) { RollEngine().seed(seed); }
 
 bool BalanceRatio::Calculate() {
   if (sureWin == -1) return false;

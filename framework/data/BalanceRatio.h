@@ -2,6 +2,7 @@
 // as many losses in a row as 1 / chance.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace Lumo {
@@ -10,6 +11,8 @@ namespace Lumo {
 using Roll01 = std::function<float()>;
 /// The default source of rolls.
 float RandomRoll01();
+/// Seeds the generator RandomRoll01 draws from, so a run's rolls repeat.
+void SeedRandomRoll(uint32_t seed);
 
 class BalanceRatio {
  public:

@@ -19,6 +19,9 @@ struct CheckPointData {
   /// Euler angles in degrees.
   engine::Vec3 Direction{0, 0, 0};
 
+  /// The level's last checkpoint; stored IDs are 0 (the start) to this.
+  static constexpr int32_t kLastID = 9;
+
   /// What a fresh install starts from: ID 0 at (0, 1, -4), facing (0, 0, 0).
   static CheckPointData Default() { return CheckPointData{0, {0, 1, -4}, {0, 0, 0}}; }
 

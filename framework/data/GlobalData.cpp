@@ -135,6 +135,17 @@ const CheckPointData& GlobalData::CheckPoint() {
     std::string error;
     if (auto read = CheckPointData::FromJson(store->GetRecord(kCheckPoint, {}), error)) {
       checkPoint = *read;
+      // An ID the level does not have (an edited or foreign save) counts as the nearest one: below
+      // the start is the start, beyond the last checkpoint is the last one, where it was stored.
+      if (read->ID < 0) {
+        checkPoint = CheckPointData::Default();
+      } else if (read->ID > CheckPointData::kLastID) {
+        checkPoint->ID = CheckPointData::kLastID;
+      }
+      if (checkPoint->ID != read->ID) {
+        engine::log::Warn("save", "stored checkpoint {} is not in the level (0 to {}); taken as checkpoint {}", read->ID,
+                          CheckPointData::kLastID, checkPoint->ID);
+      }
     } else {
       engine::log::Error("save", "stored checkpoint is unreadable ({}); starting from the first checkpoint", error);
     }

@@ -48,15 +48,31 @@ TEST(AppOptionsTest, AutoplayTakesAnOptionalRouteFile) {
   }
 }
 
+TEST(AppOptionsTest, RecordReplayAndShotsTakeTheirFileOrFolder) {
+  AppOptions o;
+  ASSERT_EQ(ParseAppOptions({"--autoplay", "--shots", "out", "--record", "s.replay"}, o), "");
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.autoplayFile, "");
+  EXPECT_EQ(o.shots, "out");
+  EXPECT_EQ(o.record, "s.replay");
+  AppOptions r;
+  ASSERT_EQ(ParseAppOptions({"--replay", "s.replay", "--shots", "out", "--headless"}, r), "");
+  EXPECT_EQ(r.replay, "s.replay");
+  EXPECT_EQ(r.shots, "out");
+}
+
 TEST(AppOptionsTest, RefusesBadArguments) {
   const std::vector<std::vector<std::string>> cases = {
       {"--frames"}, {"--frames", "0"}, {"--frames", "12x"}, {"--frames", "-3"}, {"--seconds", "soon"},
       {"--seconds", "0"}, {"--seconds", "inf"}, {"--seconds", "infinity"}, {"--seconds", "nan"}, {"--seconds", "1e999"},
       {"--scene"}, {"--data-dir"}, {"--fly"}, {"--seed"}, {"--seed", "-1"}, {"--seed", "4294967296"}, {"--seed", "7.5"},
       {"--screenshot"}, {"--size"}, {"--size", "1280"}, {"--size", "8x8"}, {"--size", "1280x"}, {"--size", "99999x720"},
+      {"--record"}, {"--replay"}, {"--shots"}, {"--shots", "pictures"}, {"--replay", "a.replay", "--autoplay"},
+      {"--replay", "a.replay", "--record", "b.replay"}, {"--replay", "a.replay", "--seed", "3"},
+      {"--replay", "a.replay", "--scene", "SceneSandbox"},
   };
   for (const auto& args : cases) {
-    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : "") + (args.size() > 2 ? " " + args[2] : ""));
     AppOptions o;
     EXPECT_NE(ParseAppOptions(args, o), "");
   }

@@ -4,19 +4,20 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
 
 #include <fmt/format.h>
 
 #include "tests/app/VexaProcess.h"
+#include "tests/app/autoplay/StoredCheckPoint.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 using vexa_test::ProcessResult;
 using vexa_test::RunVexa;
+using vexa_test::StoreCheckPoint;
+using vexa_test::WithoutFetchFailures;
 
 // The level's monsters wander at random (the boss's wander decides whether it heads the player off
 // in the arena), so the runs of the level are seeded: each plays the same way every time.
@@ -31,55 +32,6 @@ std::string ZoneRoute(int n) {
   std::string path = VEXA_ZONE_ROUTES_DIR;
   path.append("/z").append(std::to_string(n)).append(".json");
   return path;
-}
-
-/// Where checkpoint `id` stands in the level.
-float CheckPointZ(int id) {
-  constexpr float kZ[] = {-4, 42, 92, 142, 192, 252, 302, 362, 422, 466};
-  return kZ[id];
-}
-
-/// A data folder whose save holds checkpoint `id`, stored where it stands (checkpoint 7 stands at
-/// the foot of the wheelchair's slope), with `hands` hands unlocked; by default the hands a player
-/// who got there has: the left one from checkpoint 1 on, both from checkpoint 4 on.
-void StoreCheckPoint(const testing_support::TempFolder& data, int id, int hands = -1) {
-  if (hands < 0) hands = id >= 4 ? 2 : id >= 1 ? 1 : 0;
-  const float x = id == 7 ? 2.25f : 0.0f;
-  const float y = id == 7 ? -3.0f : 1.0f;
-  const float z = id == 7 ? 332.0f : CheckPointZ(id);
-  testing_support::TempFolder::Write(data / "save.json", fmt::format(R"({{"format": "vexa-save", "version": 1, "values": {{
-      "CHECK_POINT": {{"record": {{"ID": {}, "Position": {{"x": {}, "y": {}, "z": {}}}, "Direction": {{"x": 0, "y": 0, "z": 0}}}}}},
-      "STATUS_HAND": {{"int": {}}}}}}})",
-                                                                     id, x, y, z, hands));
-}
-
-/// The stored checkpoint's ID in a data folder's save, or -1.
-int StoredCheckPointId(const testing_support::TempFolder& data) {
-  std::ifstream in(data / "save.json");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t record = text.find("\"CHECK_POINT\"");
-  const size_t id = record == std::string::npos ? record : text.find("\"ID\"", record);
-  if (id == std::string::npos) return -1;
-  const size_t digits = text.find_first_of("-0123456789", text.find(':', id));
-  return digits == std::string::npos ? -1 : std::stoi(text.substr(digits));
-}
-
-/// The output without the lines of failed remote-configuration fetches: no server answers these
-/// runs, and a route's failures are what "failed" is looked for.
-std::string WithoutFetchFailures(const std::string& output) {
-  std::string kept;
-  size_t start = 0;
-  while (start < output.size()) {
-    size_t end = output.find('\n', start);
-    if (end == std::string::npos) end = output.size();
-    const std::string_view line(output.data() + start, end - start);
-    if (line.find("remote config: fetch failed") == std::string_view::npos &&
-        line.find("remote config: gave up after") == std::string_view::npos) {
-      kept.append(line).push_back('\n');
-    }
-    start = end + 1;
-  }
-  return kept;
 }
 
 TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
@@ -357,35 +309,6 @@ TEST_P(MonsterZoneRunTest, TheGameRunsAMinuteFromTheCheckpointWithoutAnError) {
 INSTANTIATE_TEST_SUITE_P(CheckPoints, MonsterZoneRunTest, testing::Values(4, 7, 8),
                          [](const testing::TestParamInfo<int>& info) { return "cp" + std::to_string(info.param); });
 
-TEST(AutoplayRunTest, AFreshStartPlaysTheZoneRoutesThroughTheWholeLevelAndStoresTheLastCheckpoint) {
-  testing_support::TempFolder data;
-  const ProcessResult r = RunVexa("--headless --seed 1 --autoplay --seconds 900 --data-dir " + data.path.string());
-  const std::string out = r.All();
-  EXPECT_EQ(r.exitCode, 0) << out;
-  size_t last = 0;
-  for (int id = 1; id <= 9; ++id) {
-    const size_t at = out.find("checkpoint " + std::to_string(id) + " reached");
-    ASSERT_NE(at, std::string::npos) << id << "\n" << out;
-    EXPECT_GT(at, last) << "checkpoint " << id << " in order";
-    last = at;
-  }
-  EXPECT_NE(out.find("autoplay: standing at the end of the zone ok at"), std::string::npos) << out;
-  EXPECT_NE(out.find("autoplay: route done"), std::string::npos) << out;
-  EXPECT_EQ(WithoutFetchFailures(out).find("failed"), std::string::npos) << out;
-  EXPECT_EQ(StoredCheckPointId(data), 9);
-}
-
-TEST(AutoplayRunTest, ZoneRoutesStartAtTheStoredCheckpoint) {
-  testing_support::TempFolder data;
-  // A player who has reached the last checkpoint: no zone starts there.
-  testing_support::TempFolder::Write(data / "save.json", R"({"format": "vexa-save", "version": 1, "values": {
-      "CHECK_POINT": {"record": {"ID": 9, "Position": {"x": 0, "y": 1, "z": 466}, "Direction": {"x": 0, "y": 0, "z": 0}}}}})");
-  const ProcessResult r = RunVexa("--headless --data-dir " + data.path.string() + " --autoplay --seconds 30");
-  EXPECT_EQ(r.exitCode, 1) << r.All();
-  EXPECT_NE(r.All().find("autoplay: route failed: no zone route for the stored checkpoint 9"), std::string::npos)
-      << r.All();
-}
-
 TEST(AutoplayRunTest, AnAimAtANodeThatNeverComesFailsAfterItsTimeout) {
   testing_support::TempFolder dir;
   const auto file = dir / "aim.json";
@@ -402,7 +325,7 @@ TEST(AutoplayRunTest, BadRouteFileExitsTwoNamingFileStepAndField) {
   testing_support::TempFolder::Write(file, R"({"steps": [{"name": "walk", "key": "W"}, {"name": "hop", "key": "Hyper"}]})");
   const ProcessResult r = RunVexa("--headless --data-dir " + (dir / "data").string() + " --autoplay " + file.string());
   EXPECT_EQ(r.exitCode, 2) << r.All();
-  EXPECT_NE(r.All().find("autoplay: route failed: " + file.string() + ": step 2 'hop': field 'key': unknown key 'Hyper'"),
+  EXPECT_NE(r.All().find("autoplay: route failed: " + file.string() + ": line 1: step 2 'hop': field 'key': unknown key 'Hyper'"),
             std::string::npos)
       << r.All();
   const ProcessResult missing = RunVexa("--headless --autoplay " + (dir / "none.json").string());

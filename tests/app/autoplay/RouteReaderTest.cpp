@@ -182,6 +182,49 @@ TEST(RouteReaderTest, RefusesBadFilesNamingFileStepAndField) {
   }
 }
 
+TEST(RouteReaderTest, AFaultNamesTheLineItsStepBeginsOn) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"an unknown action on line 4",
+       "{\"name\": \"z3\",\n \"steps\": [\n  {\"name\": \"walk\", \"key\": \"W\"},\n  {\"name\": \"hop\", \"fly\": 1}\n]}",
+       "bad.json: line 4: step 2 'hop': field 'fly': unknown field"},
+      {"a step over two lines", "{\"steps\": [{\"wait\": 1},\n{\"name\": \"k\",\n \"key\": \"Hyper\"}]}",
+       "bad.json: line 2: step 2 'k': field 'key'"},
+      {"a string in a step's name does not move the count", "{\"steps\": [\n{\"name\": \"a [b] {c}\", \"wait\": 1},\n{\"wait\": -1}]}",
+       "bad.json: line 3: step 2: field 'wait'"},
+      {"a file that ends early", "{\"steps\": [\n  {\"wait\": 1},\n  {\"wait\"", "broken JSON at line 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RouteResult r = ReadRoute(c.text, "bad.json");
+    EXPECT_FALSE(r.route);
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+  }
+}
+
+TEST(RouteReaderTest, AZoneRouteNamesAZoneOfTheLevel) {
+  testing_support::TempFolder content;
+  const auto previous = engine::ContentDir();
+  engine::SetContentDir(content.path);
+  std::filesystem::create_directories(content / "routes");
+  testing_support::TempFolder::Write(content / "routes" / "z12.json", R"({"steps": [{"wait": 1}]})");
+  testing_support::TempFolder::Write(content / "routes" / "z3.json", "{\"steps\": [{\"wait\": 1}],\n \"name\": \"z9\"}");
+  testing_support::TempFolder::Write(content / "routes" / "z8.json", R"({"name": "z8", "steps": [{"wait": 1}]})");
+  const RouteResult beyond = LoadRouteFile(content / "routes" / "z12.json");
+  EXPECT_FALSE(beyond.route);
+  EXPECT_NE(beyond.error.find("z12.json: unknown zone 'z12'"), std::string::npos) << beyond.error;
+  const RouteResult misnamed = LoadRouteFile(content / "routes" / "z3.json");
+  EXPECT_FALSE(misnamed.route);
+  EXPECT_NE(misnamed.error.find("z3.json: line 2: field 'name': unknown zone 'z9'"), std::string::npos) << misnamed.error;
+  const RouteResult last = LoadRouteFile(content / "routes" / "z8.json");
+  EXPECT_TRUE(last.route) << last.error;
+  engine::SetContentDir(previous);
+}
+
 TEST(RouteReaderTest, ZoneRoutesAreRefusedWhenTheyUseTheConsoleAndFoundFromTheCheckpointOn) {
   testing_support::TempFolder content;
   const auto previous = engine::ContentDir();
@@ -197,14 +240,14 @@ TEST(RouteReaderTest, ZoneRoutesAreRefusedWhenTheyUseTheConsoleAndFoundFromTheCh
   testing_support::TempFolder::Write(content / "routes" / "z5.json", R"({"steps": [{"name": "typed", "console": "hit"}]})");
   const RouteResult zone = LoadRouteFile(content / "routes" / "z4.json");
   EXPECT_FALSE(zone.route);
-  EXPECT_NE(zone.error.find("z4.json: step 1 'console': field 'key'"), std::string::npos) << zone.error;
+  EXPECT_NE(zone.error.find("z4.json: line 1: step 1 'console': field 'key'"), std::string::npos) << zone.error;
   EXPECT_NE(zone.error.find("debug console"), std::string::npos) << zone.error;
   const RouteResult typed = LoadRouteFile(content / "routes" / "z5.json");
   EXPECT_FALSE(typed.route);
-  EXPECT_NE(typed.error.find("z5.json: step 1 'typed': field 'console'"), std::string::npos) << typed.error;
+  EXPECT_NE(typed.error.find("z5.json: line 1: step 1 'typed': field 'console'"), std::string::npos) << typed.error;
   const RouteResult chooser = LoadRouteFile(content / "routes" / "z6.json");
   EXPECT_FALSE(chooser.route);
-  EXPECT_NE(chooser.error.find("z6.json: step 1 'chooser': field 'keyDown'"), std::string::npos) << chooser.error;
+  EXPECT_NE(chooser.error.find("z6.json: line 1: step 1 'chooser': field 'keyDown'"), std::string::npos) << chooser.error;
   EXPECT_NE(chooser.error.find("may not open the level chooser"), std::string::npos) << chooser.error;
   const RouteResult test = LoadRouteFile(content / "elsewhere.json");
   ASSERT_TRUE(test.route) << "a route outside the zone routes may use the console: " << test.error;

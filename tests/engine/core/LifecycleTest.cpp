@@ -175,6 +175,24 @@ TEST_F(LifecycleTest, PauseAndFocusArriveAtTheStartOfTheNextFrame) {
   EXPECT_EQ(calls[1], "s.blur");
 }
 
+TEST_F(LifecycleTest, TheAppEventHookSeesEachFramesPauseAndFocusAndMayReplaceThem) {
+  Node* n = world->CreateNode("n");
+  n->AddComponent<Spy>("s");
+  world.Step();
+  calls.clear();
+  size_t seen = 0;
+  world->SetAppEventHook([&](std::vector<engine::World::AppEvent>& events) {
+    seen += events.size();
+    events = {{engine::World::AppEvent::Kind::Focus, false}};
+  });
+  world->InjectPause(true);
+  world.Step();
+  EXPECT_EQ(seen, 1u);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "s.pause"), 0) << "the pause was replaced";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "s.blur"), 1);
+  world->SetAppEventHook({});
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndStopAtTimeScaleZero) {
   struct StepCounter : Component {
     int steps = 0;

@@ -157,6 +157,43 @@ struct KeyWatcher : engine::Component {
   }
 };
 
+TEST_F(InputTest, TheQueueHookSeesEachFramesEventsInOrderAndMayReplaceThem) {
+  std::vector<std::vector<engine::InputEvent::Kind>> seen;
+  bool replace = false;
+  input.SetQueueHook([&](std::vector<InputEvent>& events) {
+    seen.emplace_back();
+    for (const InputEvent& e : events) seen.back().push_back(e.kind);
+    if (replace) events = {InputEvent::KeyDown(Key::E)};
+  });
+  input.Inject(InputEvent::KeyDown(Key::W));
+  input.Inject(InputEvent::PointerDown(1, {5, 5}));
+  input.Inject(InputEvent::PointerUp(1, {5, 5}));
+  Frame();
+  // The lift of a touch that began this frame waits for the next one, and is seen again there.
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], (std::vector<InputEvent::Kind>{InputEvent::Kind::KeyDown, InputEvent::Kind::PointerDown,
+                                                     InputEvent::Kind::PointerUp}));
+  EXPECT_TRUE(input.GetKeyDown(Key::W));
+  replace = true;
+  input.Inject(InputEvent::KeyUp(Key::W));
+  Frame();
+  EXPECT_EQ(seen[1], (std::vector<InputEvent::Kind>{InputEvent::Kind::PointerUp, InputEvent::Kind::KeyUp}));
+  EXPECT_TRUE(input.GetKey(Key::W)) << "the replaced events never arrived";
+  EXPECT_TRUE(input.GetKeyDown(Key::E));
+  EXPECT_NE(input.FindTouch(1), nullptr) << "nor did the deferred lift";
+  input.SetQueueHook({});
+}
+
+TEST(KeyNameTest, EveryKeyWithANameReadsBackAsItself) {
+  for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+    const auto key = static_cast<Key>(k);
+    SCOPED_TRACE(k);
+    ASSERT_FALSE(engine::KeyName(key).empty());
+    EXPECT_EQ(engine::KeyFromName(engine::KeyName(key)), key);
+  }
+  EXPECT_EQ(engine::KeyName(Key::Unknown), "");
+}
+
 TEST_F(InputTest, InjectedInputReachesComponentsInTheNextFrame) {
   auto* watcher = world->CreateNode("watcher")->AddComponent<KeyWatcher>();
   input.Inject(InputEvent::KeyDown(Key::Space));

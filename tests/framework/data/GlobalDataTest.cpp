@@ -164,6 +164,31 @@ TEST_F(GlobalDataTest, UnreadableStoredCheckpointGivesTheFirstCheckpoint) {
   EXPECT_EQ(GlobalData::CheckPoint().ID, 1);
 }
 
+TEST_F(GlobalDataTest, AStoredCheckpointOutsideTheLevelIsTakenAsTheNearestOne) {
+  struct Case {
+    const char* name;
+    int stored;
+    CheckPointData read;
+  };
+  const Case cases[] = {
+      {"below the start", -3, CheckPointData::Default()},
+      {"beyond the last", 12, {9, {0, 1, 500}, {0, 90, 0}}},
+      {"far beyond", 2147483647, {9, {0, 1, 500}, {0, 90, 0}}},
+      {"the last itself", 9, {9, {0, 1, 500}, {0, 90, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store().SetRecord("CHECK_POINT", CheckPointData{c.stored, {0, 1, 500}, {0, 90, 0}}.ToJson());
+    NextRun();
+    testing_support::LogCapture log;
+    EXPECT_EQ(GlobalData::CheckPoint(), c.read);
+    EXPECT_EQ(log.Count("not in the level", engine::log::Level::Warn), c.stored == 9 ? 0u : 1u);
+    // Reaching checkpoint 1 from below the start moves the save on as from the start.
+    GlobalData::SetCheckPoint({1, {0, 1, 42}, {0, 0, 0}});
+    EXPECT_EQ(GlobalData::CheckPoint().ID, c.stored < 0 ? 1 : 9);
+  }
+}
+
 TEST_F(GlobalDataTest, WithoutAStoreValuesLastForTheRunAndTheGapIsReportedOnce) {
   GlobalData::UseStore(nullptr);
   testing_support::LogCapture log;
