@@ -17,8 +17,8 @@ namespace {
 using vexa_test::ProcessResult;
 using vexa_test::RunVexa;
 using vexa_test::StoreCheckPoint;
-using vexa_test::WithoutFetchFailures;
 using vexa_test::StoredCheckPointId;
+using vexa_test::WithoutFetchFailures;
 
 // The level's monsters wander at random (the boss's wander decides whether it heads the player off
 // in the arena), so the runs of the level are seeded: each plays the same way every time.
