@@ -11,10 +11,7 @@
 #include <utility>
 
 #include "engine/core/System.h"
-
-namespace engine {
-class World;
-}
+#include "engine/core/World.h"
 
 namespace services {
 
@@ -23,6 +20,15 @@ class FinishesAtQuit {
  public:
   virtual ~FinishesAtQuit() = default;
   virtual void FinishAtQuit() = 0;
+};
+
+/// A service whose waits run on the app's clock: each frame's unscaled time (simulated time in a
+/// headless run), so a latency means the same game time however fast the run goes.
+class FollowsAppClock {
+ public:
+  virtual ~FollowsAppClock() = default;
+  /// Main thread, once a frame.
+  virtual void Advance(double seconds) = 0;
 };
 
 /// The world's instance of one service. Main thread only.
@@ -44,6 +50,9 @@ class ServiceSlot : public engine::System {
   /// The instance in use, or null before the first use.
   Service* Current() const { return service.get(); }
 
+  void OnFrame(engine::World& w) override {
+    if (auto* timed = dynamic_cast<FollowsAppClock*>(service.get())) timed->Advance(w.Time().unscaledDeltaTime);
+  }
   void OnQuit(engine::World&) override {
     if (auto* finishing = dynamic_cast<FinishesAtQuit*>(service.get())) finishing->FinishAtQuit();
   }

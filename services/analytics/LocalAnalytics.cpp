@@ -16,20 +16,36 @@ std::shared_ptr<LocalAnalytics> LocalAnalytics::FromSettings(const engine::GameS
                                           std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)));
 }
 
-LocalAnalytics::~LocalAnalytics() {
-  {
-    std::lock_guard guard(lock);
-    stopping = true;
-  }
-  stop.notify_all();
-}
+LocalAnalytics::~LocalAnalytics() = default;
 
 void LocalAnalytics::CheckAndFixDependencies(CheckDone done) {
-  checks.Post([this, done = std::move(done)] {
-    {
-      std::unique_lock guard(lock);
-      if (stop.wait_for(guard, latency, [this] { return stopping; })) return;
+  if (latency.count() <= 0) {
+    Answer(std::move(done));
+    return;
+  }
+  std::lock_guard guard(lock);
+  waiting.push_back({std::chrono::duration<double>(latency).count(), std::move(done)});
+}
+
+void LocalAnalytics::Advance(double seconds) {
+  std::vector<CheckDone> due;
+  {
+    std::lock_guard guard(lock);
+    for (auto it = waiting.begin(); it != waiting.end();) {
+      it->seconds -= seconds;
+      if (it->seconds <= 0) {
+        due.push_back(std::move(it->done));
+        it = waiting.erase(it);
+      } else {
+        ++it;
+      }
     }
+  }
+  for (CheckDone& done : due) Answer(std::move(done));
+}
+
+void LocalAnalytics::Answer(CheckDone done) {
+  checks.Post([this, done = std::move(done)] {
     Record(CheckRecord(status));
     if (done) done(status);
   });

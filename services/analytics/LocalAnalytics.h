@@ -5,9 +5,9 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "services/ServiceSlot.h"
 #include "services/ads/detail/CallbackThread.h"
@@ -20,8 +20,9 @@ class GameSettings;
 
 namespace services {
 
-/// Any thread.
-class LocalAnalytics : public AnalyticsCalls, public FinishesAtQuit {
+/// Any thread. The dependency check's latency runs on the app's clock (none in a world that
+/// never advances it: give such a service no latency).
+class LocalAnalytics : public AnalyticsCalls, public FinishesAtQuit, public FollowsAppClock {
  public:
   LocalAnalytics(std::filesystem::path file, DependencyStatus status, std::chrono::milliseconds latency,
                  CallClock clock = &std::chrono::system_clock::now);
@@ -33,17 +34,24 @@ class LocalAnalytics : public AnalyticsCalls, public FinishesAtQuit {
 
   void CheckAndFixDependencies(CheckDone done) override;
   void FinishAtQuit() override { writer.Flush(); }
+  void Advance(double seconds) override;
   JsonLinesWriter& Writer() { return writer; }
 
  protected:
   void Record(ServiceCall call) override { writer.Append(ToJsonLine(call)); }
 
  private:
+  /// Answers the check on the service's thread.
+  void Answer(CheckDone done);
+
+  struct Waiting {
+    double seconds = 0;
+    CheckDone done;
+  };
   const DependencyStatus status;
   const std::chrono::milliseconds latency;
-  std::mutex lock;  // guards stopping
-  std::condition_variable stop;
-  bool stopping = false;
+  std::mutex lock;  // guards waiting
+  std::vector<Waiting> waiting;
   JsonLinesWriter writer;
   detail::CallbackThread checks{"analytics"};
 };

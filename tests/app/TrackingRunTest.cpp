@@ -25,13 +25,11 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-/// The game pointed at `server` for its remote configuration, the SDK at a closed port. A
-/// headless run's time is simulated, so the analytics check answers at once rather than after
-/// its half second of real time.
+/// The game pointed at `server` for its remote configuration, the SDK at a closed port.
 std::string Env(const HttpsFixture& server) {
   return "env VEXA_NET_CA_FILE=" + HttpsFixture::CaFile().string() + " VEXA_REMOTE_CONFIG_ADDRESS=" +
          server.Url("/remote-config") +
-         " VEXA_SERVICES_ANALYTICS_LATENCY_SECONDS=0 VEXA_NORVO_COLLECTOR_ENDPOINT=https://127.0.0.1:1"
+         " VEXA_NORVO_COLLECTOR_ENDPOINT=https://127.0.0.1:1"
          " VEXA_NORVO_AB_TEST_ENDPOINT=https://127.0.0.1:1";
 }
 

@@ -152,7 +152,7 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
       {"revive-declined.json", "VEXA_SERVICES_ADS_REWARDED=closed", "",
        {"autoplay: decline ok at", "autoplay: end of the game ok at"},
        {}},
-      {"lose-retry.json", "VEXA_SERVICES_ADS_REWARDED=closed VEXA_SERVICES_ANALYTICS_LATENCY_SECONDS=0", "",
+      {"lose-retry.json", "VEXA_SERVICES_ADS_REWARDED=closed", "",
        {"autoplay: back at the checkpoint ok at", "autoplay: alive again ok at"},
        {},
        {R"("name":"Dead_checkpoint_0")", R"("name":"check_level_Lose_0")", R"("name":"level_fail")"}},
@@ -240,8 +240,7 @@ TEST(AutoplayRunTest, AJumpOverTheJetpackGapFallsShortAndTheRetryIsBackAtCheckpo
   testing_support::TempFolder data;
   StoreCheckPoint(data, 7);
   const ProcessResult r = RunVexa("--headless --seed 1 --data-dir " + data.path.string() + " --autoplay " +
-                                      Route("z7-gap-fall.json") + " --seconds 60",
-                                  "env VEXA_SERVICES_ANALYTICS_LATENCY_SECONDS=0");
+                                      Route("z7-gap-fall.json") + " --seconds 60");
   ASSERT_EQ(r.exitCode, 0) << r.All();
   const std::string out = r.All();
   for (const char* say : {"autoplay: back at checkpoint 7 ok at", "autoplay: route done"}) {

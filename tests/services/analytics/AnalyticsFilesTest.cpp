@@ -229,3 +229,22 @@ TEST(Tracking, TheRecordingDoublesKeepWhatTestsLookFor) {
 }
 
 }  // namespace
+
+TEST(Tracking, TheDependencyCheckAnswersAfterItsLatencyOfTheWorldsTime) {
+  TempFolder folder;
+  testing_support::HeadlessWorld world;
+  auto analytics = std::make_shared<services::LocalAnalytics>(folder / "analytics.jsonl", DependencyStatus::Available, 60s);
+  services::InstallAnalytics(*world, analytics);
+  std::atomic<int> answers = 0;
+  services::AnalyticsOf(*world).CheckAndFixDependencies([&](DependencyStatus) {
+    ++answers;
+    answers.notify_all();
+  });
+  // A minute of game time passes in a moment here: the answer must not wait for the clock.
+  world.Step(2999, 0.02);
+  analytics->Writer().Flush();
+  EXPECT_EQ(answers, 0);
+  world.Step(1, 0.02);
+  answers.wait(0);
+  EXPECT_EQ(answers, 1);
+}
