@@ -1,7 +1,9 @@
-// The ad controller for scenes (it has no scene fields: its ids are settings).
+// The ad layer's scene components: the controller (its ids are settings) and the network check.
 #include "ads/RegisterAdsComponents.h"
 
 #include "ads/AdsController.h"
+#include "ads/network/CheckNetWorkPanel.h"
+#include "ads/network/NetworkController.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace Lumo {
@@ -10,6 +12,12 @@ void RegisterAdsComponents() {
   auto& registry = engine::ComponentRegistry::Global();
   if (registry.Find("AdsController") != nullptr) return;
   registry.Register<AdsController>("AdsController");
+  registry.Register<NetworkController>("NetworkController")
+      .Field("netPanel", &NetworkController::netPanel)
+      .Required("netPanel", &NetworkController::netPanel);
+  registry.Register<CheckNetWorkPanel>("CheckNetWorkPanel")
+      .Field("btnClose", &CheckNetWorkPanel::btnClose)
+      .Required("btnClose", &CheckNetWorkPanel::btnClose);
 }
 
 }  // namespace Lumo

@@ -2,6 +2,8 @@
 // leaves in the preference store.
 #pragma once
 
+#include <atomic>
+
 namespace Lumo {
 
 /// Main thread only.
@@ -9,6 +11,8 @@ class Config {
  public:
   /// Coming back to the game may show an app-open ad; off after the player went to rate us.
   static inline bool showInterOnPause = true;
+  /// Any thread. The ads' start-up has made its first loads; the splash waits for it.
+  static inline std::atomic<bool> FIRST_LOAD_ADS_DONE{false};
   /// Preference-store key of the rating mark.
   static constexpr const char* kRateKey = "rate";
 

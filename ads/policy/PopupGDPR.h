@@ -1,0 +1,41 @@
+// The consent notice, shown once per installation before the ads start: Agree stores 1 under
+// the mediation network's consent key, Disagree 2; either starts the ads. It is a child of the
+// ad controller, so a scene change keeps it, and it takes every pointer while it is up.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "framework/input/EasyTouch.h"
+
+namespace Lumo {
+
+/// Main thread only.
+class PopupGDPR : public engine::Component {
+ public:
+  /// The stored integer that marks the notice as answered on this installation.
+  static constexpr const char* kShownKey = "showGDPR";
+  static constexpr int kAgree = 1;
+  static constexpr int kDisagree = 2;
+
+  engine::Handle<EasyButton> btnAgree;
+  engine::Handle<EasyButton> btnNoAgree;
+
+  /// Wires the two buttons (once) and puts the notice on screen.
+  void SetUp();
+  void Show();
+  void Hide();
+  bool IsShown() const;
+  /// The answer: stored with the answered mark, then the ads start.
+  void Answer(bool agree);
+
+  void OnCreate() override;
+  /// Headless, the scripted user (`services.user`: agree, disagree or none) answers.
+  void OnFrame() override;
+
+ private:
+  bool wired = false;
+  bool answered = false;
+  double shownFor = 0;
+};
+
+}  // namespace Lumo
