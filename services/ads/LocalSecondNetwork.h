@@ -1,0 +1,86 @@
+// The local stand-in for the second ad network and its consent SDK. Start-up, loads and events
+// run on the stand-ins' clock and threads (detail::SdkRuntime), outcomes come from the shared
+// settings services.ads.* or from a queue of its own, ads are shown on the AdScreen, the app-state
+// notifier follows the engine's pause, and every call is written to a log.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/System.h"
+#include "services/ads/Consent.h"
+#include "services/ads/LocalAdSettings.h"
+#include "services/ads/SecondNetwork.h"
+
+namespace services {
+
+/// Main thread only, except where a call says otherwise.
+class LocalSecondNetwork : public engine::System, public SecondNetwork {
+ public:
+  explicit LocalSecondNetwork(engine::World& world);
+  ~LocalSecondNetwork() override;
+  static constexpr const char* kNetworkName = "LocalSecond";
+
+  /// Banner refreshes on the stand-ins' clock.
+  void OnFrame(engine::World& world) override;
+  /// The app-state notifier: background on pause, foreground on resume.
+  void OnAppPause(engine::World& world, bool paused) override;
+
+  void Initialize(std::function<void()> done) override;
+  bool IsInitialized() const override;
+  void Load(SecondFormat format, const std::string& adUnitId, const AdRequest& request, SecondLoadDone done) override;
+  std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId) override;
+  int SubscribeAppState(std::function<void(AppState)> onChange) override;
+  void UnsubscribeAppState(int id) override;
+  void OpenAdInspector(std::function<void(std::optional<std::string> error)> closed) override;
+
+  // Scripting, for tests.
+  void QueueRewarded(RewardedOutcome outcome);
+  void QueueInterstitial(InterstitialOutcome outcome);
+  void QueueLoad(LoadOutcome outcome);
+  void ClearQueue();
+  const LocalAdSettings& Settings() const { return settings; }
+  void SetSettings(const LocalAdSettings& value) { settings = value; }
+  std::vector<std::string> Calls() const;
+  void ClearCalls();
+  /// The ad inspector is open.
+  bool InspectorOpen() const;
+  void CloseInspector();
+  /// Any thread. Reports due or running and not delivered yet.
+  size_t ReportsPending() const;
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl;
+  LocalAdSettings settings;
+};
+
+/// The consent SDK's local stand-in. The form is two buttons on screen ("btnConsentAgree",
+/// "btnConsentDisagree"), answered by the person, or in headless runs by the ScriptedUser. The
+/// answer is stored in the engine's stored settings under "services.consent.status" and
+/// "services.consent.personalised", so the form asks once.
+class LocalConsent : public engine::System, public ConsentInformation {
+ public:
+  explicit LocalConsent(engine::World& world);
+  ~LocalConsent() override;
+
+  void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, Done done) override;
+  void LoadAndShowConsentFormIfRequired(Done done) override;
+  bool CanRequestAds() const override;
+  ConsentStatus Status() const override;
+  bool PersonalisedAllowed() const override;
+  void Reset() override;
+
+  /// The consent form is on screen.
+  bool FormShowing() const;
+  /// What the form's buttons do.
+  void AnswerForm(bool personalised);
+  std::vector<std::string> Calls() const;
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl;
+};
+
+}  // namespace services
