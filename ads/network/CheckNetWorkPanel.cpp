@@ -3,8 +3,7 @@
 
 #include "ads/network/NetworkController.h"
 #include "engine/core/World.h"
-#include "engine/device/Device.h"
-#include "engine/settings/GameSettings.h"
+#include "services/ScriptedUser.h"
 
 namespace Lumo {
 
@@ -14,15 +13,12 @@ void CheckNetWorkPanel::OnCreate() {
     b->act = [self] {
       if (CheckNetWorkPanel* p = self.Get()) p->CloseClick();
     };
-    wired = true;
   }
 }
 
-void CheckNetWorkPanel::OnStart() { shownFor = 0; }
-
 void CheckNetWorkPanel::Show() {
-  shownFor = 0;
   GetNode().SetActive(true);
+  services::ScriptedUser::Of(GetWorld()).Dismiss(engine::Handle<engine::Button>(btnClose.Get()));
 }
 
 void CheckNetWorkPanel::Hide() { GetNode().SetActive(false); }
@@ -32,16 +28,6 @@ bool CheckNetWorkPanel::IsShown() const { return GetNode().ActiveInHierarchy(); 
 void CheckNetWorkPanel::CloseClick() {
   NetworkController::CheckNetworkIfAny();
   Hide();
-}
-
-void CheckNetWorkPanel::OnFrame() {
-  if (!engine::Device::Headless() || !wired) return;
-  if (engine::GameSettings::Global().GetString("services.user", "agree") == "none") return;
-  shownFor += GetWorld().Time().unscaledDeltaTime;
-  if (shownFor >= 1.0) {
-    shownFor = 0;
-    if (EasyButton* b = btnClose.Get()) b->Click();
-  }
 }
 
 }  // namespace Lumo

@@ -13,6 +13,7 @@ class CheckNetWorkPanel : public engine::Component {
  public:
   engine::Handle<EasyButton> btnClose;
 
+  /// On screen; headless, the scripted user closes it.
   void Show();
   void Hide();
   bool IsShown() const;
@@ -20,13 +21,6 @@ class CheckNetWorkPanel : public engine::Component {
   void CloseClick();
 
   void OnCreate() override;
-  void OnStart() override;
-  /// Headless, the scripted user closes the panel a second after it came up.
-  void OnFrame() override;
-
- private:
-  double shownFor = 0;
-  bool wired = false;
 };
 
 }  // namespace Lumo

@@ -5,9 +5,8 @@
 #include "ads/ConfigIdsAds.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/device/Device.h"
-#include "engine/settings/GameSettings.h"
 #include "engine/settings/StoredSettings.h"
+#include "services/ScriptedUser.h"
 
 namespace Lumo {
 
@@ -31,9 +30,10 @@ void PopupGDPR::SetUp() {
 }
 
 void PopupGDPR::Show() {
-  shownFor = 0;
   GetNode().SetActive(true);
   engine::log::Info("startup", "consent notice shown");
+  services::ScriptedUser::Of(GetWorld()).AnswerQuestion(engine::Handle<engine::Button>(btnAgree.Get()),
+                                                        engine::Handle<engine::Button>(btnNoAgree.Get()));
 }
 
 void PopupGDPR::Hide() { GetNode().SetActive(false); }
@@ -51,15 +51,6 @@ void PopupGDPR::Answer(bool agree) {
   engine::log::Info("startup", "consent notice answered ({})", agree ? "agree" : "disagree");
   Hide();
   if (AdsController* ads = AdsController::instance.Get()) ads->InitStart();
-}
-
-void PopupGDPR::OnFrame() {
-  if (answered || !wired || !engine::Device::Headless()) return;
-  const std::string user = engine::GameSettings::Global().GetString("services.user", "agree");
-  if (user != "agree" && user != "disagree") return;
-  shownFor += GetWorld().Time().unscaledDeltaTime;
-  if (shownFor < 0.5) return;
-  if (EasyButton* b = (user == "agree" ? btnAgree : btnNoAgree).Get()) b->Click();
 }
 
 }  // namespace Lumo

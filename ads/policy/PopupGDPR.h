@@ -22,6 +22,7 @@ class PopupGDPR : public engine::Component {
 
   /// Wires the two buttons (once) and puts the notice on screen.
   void SetUp();
+  /// On screen; headless, the scripted user answers it.
   void Show();
   void Hide();
   bool IsShown() const;
@@ -29,13 +30,10 @@ class PopupGDPR : public engine::Component {
   void Answer(bool agree);
 
   void OnCreate() override;
-  /// Headless, the scripted user (`services.user`: agree, disagree or none) answers.
-  void OnFrame() override;
 
  private:
   bool wired = false;
   bool answered = false;
-  double shownFor = 0;
 };
 
 }  // namespace Lumo
