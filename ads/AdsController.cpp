@@ -115,62 +115,75 @@ engine::Routine AdsController::ShowNotification() {
   if (engine::Node* n = objNotification.Get()) n->SetActive(true);
 }
 
-void AdsController::ActiveWaitFetchConfig() {
-  if (waitFetchConfig != 0) StopRoutine(waitFetchConfig);
-  if (adapter) adapter->isFirstLoad_WhenWaitFetch = false;
-  waitFetchConfig = StartRoutine(WaitFetchConfig());
+namespace {
+
+constexpr const char* kWaitFetchConfig = "waitFetchConfig";
+constexpr const char* kCountTimeMenu = "countTimeMenu";
+
+/// The live controller with its adapter, or one log line naming the hook that had none.
+AdsController* Live(const char* hook) {
+  AdsController* c = AdsController::instance.Get();
+  if (c == nullptr || !c->adapter) {
+    engine::log::Info("ads", "{} skipped: no ad controller", hook);
+    return nullptr;
+  }
+  return c;
 }
 
-engine::Routine AdsController::WaitFetchConfig() {
-  co_await engine::Seconds(6);
-  waitFetchConfig = 0;
-  ActiveFetchConfigDone();
+}  // namespace
+
+void AdsController::ActiveWaitFetchConfig() {
+  AdsController* c = Live("ActiveWaitFetchConfig");
+  if (c == nullptr) return;
+  c->adapter->isFirstLoad_WhenWaitFetch = false;
+  c->Later(kWaitFetchConfig, kWaitFetchConfigSeconds, [] { ActiveFetchConfigDone(); });
 }
 
 void AdsController::ActiveFetchConfigDone() {
-  if (!adapter) return;
-  if (!startActiveLoadAOA) {
-    startActiveLoadAOA = true;
+  AdsController* c = Live("ActiveFetchConfigDone");
+  if (c == nullptr) return;
+  if (!c->startActiveLoadAOA) {
+    c->startActiveLoadAOA = true;
     engine::log::Info("startup", "ads: configuration hand-over");
-    adapter->StartLoadAOA();
+    c->adapter->StartLoadAOA();
   }
-  if (waitFetchConfig != 0) StopRoutine(waitFetchConfig);
-  waitFetchConfig = 0;
+  c->CancelLater(kWaitFetchConfig);
   Config::FirstCheckTypeUser();
   if (!Config::ENABLE_AOA_ACTIVE || (!Config::isActiveAOA && !Config::isActiveAOA_Switch)) SetFirstLoadAdsDone();
 }
 
 void AdsController::ActiveFetchFailed() {
+  AdsController* c = Live("ActiveFetchFailed");
+  if (c == nullptr) return;
   ActiveFetchConfigDone();
-  if (waitFetchConfig != 0) StopRoutine(waitFetchConfig);
-  waitFetchConfig = 0;
+  c->CancelLater(kWaitFetchConfig);
 }
 
 void AdsController::CheckActiveChangeTypeUser() {
-  if (!adapter) return;
-  adapter->ActiveCheckFirst_LoadAD();
-  adapter->CheckLoadPreAOAWhenChangeTypeUser();
+  AdsController* c = Live("CheckActiveChangeTypeUser");
+  if (c == nullptr) return;
+  c->adapter->ActiveCheckFirst_LoadAD();
+  c->adapter->CheckLoadPreAOAWhenChangeTypeUser();
 }
 
 void AdsController::SetFirstLoadAdsDone() {
-  if (!Config::FIRST_LOAD_ADS_DONE.exchange(true)) engine::log::Info("startup", "ads: first load done");
+  if (Config::FIRST_LOAD_ADS_DONE) return;
+  Config::FIRST_LOAD_ADS_DONE = true;
+  engine::log::Info("startup", "ads: first load done");
 }
 
 void AdsController::ActiveCountTimeMenu() {
-  if (corCountMenu != 0) StopRoutine(corCountMenu);
-  corCountMenu = StartRoutine(CountTimeMenu());
-}
-
-engine::Routine AdsController::CountTimeMenu() {
-  for (;;) {
-    co_await engine::Seconds(timeCountMenu);
-    Config::UpdateTimeMenu(static_cast<float>(timeCountMenu));
-  }
+  AdsController* c = Live("ActiveCountTimeMenu");
+  if (c == nullptr) return;
+  c->CancelInvoke(kCountTimeMenu);
+  c->InvokeRepeating(kCountTimeMenu, kTimeCountMenuSeconds, kTimeCountMenuSeconds,
+                     [] { Config::UpdateTimeMenu(kTimeCountMenuSeconds); });
 }
 
 void AdsController::EndCountTimeMenu() {
-  if (corCountMenu != 0) StopRoutine(corCountMenu);
-  corCountMenu = 0;
+  AdsController* c = Live("EndCountTimeMenu");
+  if (c == nullptr) return;
+  c->CancelInvoke(kCountTimeMenu);
 }
 
 // Rewarded ads.

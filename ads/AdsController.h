@@ -77,7 +77,6 @@ class AdsController : public engine::Component {
   bool canResetCollapBanner = true;
   /// The standard banner stands in for a collapsible banner that is not loaded.
   bool backFillBannerCollap = false;
-  static constexpr double timeCountMenu = 5;
 
   AdsController();
   ~AdsController() override;
@@ -106,16 +105,23 @@ class AdsController : public engine::Component {
   // Start-up, main thread.
   /// The ads start: the splash node, the mediation SDK, the gap from now, the first-open window.
   void InitStart();
+  // Hooks of the configuration loader and the audience segment: each acts on the live controller
+  // and is skipped, with one log line, while there is none.
   /// The remote configuration is ready: it has at most 6 s more before the ads start anyway.
-  void ActiveWaitFetchConfig();
+  static void ActiveWaitFetchConfig();
   /// The configuration is in (or the wait ended): the app-open start-up once, the segment, and
-  /// the splash released when no app-open ad is to wait for.
-  void ActiveFetchConfigDone();
-  void ActiveFetchFailed();
-  void CheckActiveChangeTypeUser();
-  void ActiveCountTimeMenu();
-  void EndCountTimeMenu();
-  /// Sets Config::FIRST_LOAD_ADS_DONE (with its start-up line, once). Any thread.
+  /// the splash released when no app-open ad is to wait for. May run more than once.
+  static void ActiveFetchConfigDone();
+  static void ActiveFetchFailed();
+  /// The segment changed the format switches: the first loads of what is now on.
+  static void CheckActiveChangeTypeUser();
+  /// Starts (again) the counter that adds 5 seconds of menu time every 5 seconds of game time.
+  static void ActiveCountTimeMenu();
+  static void EndCountTimeMenu();
+  /// Seconds of game time the ads wait for the configuration, and the menu counter's period.
+  static constexpr double kWaitFetchConfigSeconds = 6;
+  static constexpr int kTimeCountMenuSeconds = 5;
+  /// Sets Config::FIRST_LOAD_ADS_DONE (with its start-up line, once).
   static void SetFirstLoadAdsDone();
 
   // Hooks of the adapters, main thread unless marked.
@@ -150,12 +156,8 @@ class AdsController : public engine::Component {
  private:
   engine::Routine FirstOpenWindow();
   engine::Routine ShowNotification();
-  engine::Routine WaitFetchConfig();
-  engine::Routine CountTimeMenu();
 
   bool initStarted = false;
-  engine::RoutineId waitFetchConfig = 0;
-  engine::RoutineId corCountMenu = 0;
 };
 
 }  // namespace Lumo

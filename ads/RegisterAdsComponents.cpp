@@ -4,6 +4,7 @@
 #include "ads/AdsController.h"
 #include "ads/network/CheckNetWorkPanel.h"
 #include "ads/network/NetworkController.h"
+#include "ads/policy/PopupGDPR.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace Lumo {
@@ -11,7 +12,15 @@ namespace Lumo {
 void RegisterAdsComponents() {
   auto& registry = engine::ComponentRegistry::Global();
   if (registry.Find("AdsController") != nullptr) return;
-  registry.Register<AdsController>("AdsController");
+  registry.Register<AdsController>("AdsController")
+      .Field("popupGDPR", &AdsController::popupGDPR)
+      .Field("SplashObj", &AdsController::SplashObj)
+      .Field("objNotification", &AdsController::objNotification);
+  registry.Register<PopupGDPR>("PopupGDPR")
+      .Field("btnAgree", &PopupGDPR::btnAgree)
+      .Field("btnNoAgree", &PopupGDPR::btnNoAgree)
+      .Required("btnAgree", &PopupGDPR::btnAgree)
+      .Required("btnNoAgree", &PopupGDPR::btnNoAgree);
   registry.Register<NetworkController>("NetworkController")
       .Field("netPanel", &NetworkController::netPanel)
       .Required("netPanel", &NetworkController::netPanel);

@@ -3,15 +3,15 @@
 // kept, callbacks, tracking, reloads) to the main thread.
 #include "ads/appopen/AppOpenAdManager.h"
 
-#include <uuid/uuid.h>
-
 #include "ads/AdTracking.h"
 #include "ads/AdsController.h"
 #include "ads/ConfigIdsAds.h"
 #include "ads/MediationAdsController.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/core/MainThreadDispatcher.h"
+#include "norvo/util/NUuid.h"
 #include "tracking/Config.h"
 
 namespace Lumo {
@@ -22,13 +22,7 @@ std::unique_ptr<AppOpenAdManager>& Slot() {
   return slot;
 }
 
-std::string NewRequestId() {
-  uuid_t id;
-  uuid_generate_random(id);
-  char text[37];
-  uuid_unparse_lower(id, text);
-  return text;
-}
+std::string NewRequestId() { return norvo::NUuid::NewV4(); }
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 
 namespace Lumo {
 
-bool SplashScene::AdsReady() { return adsReady != nullptr ? adsReady() : Config::FIRST_LOAD_ADS_DONE.load(); }
+bool SplashScene::AdsReady() { return adsReady != nullptr ? adsReady() : Config::FIRST_LOAD_ADS_DONE; }
 
 void SplashScene::OnStart() {
   count = 0;
