@@ -61,7 +61,10 @@ AppOpenAdManager::~AppOpenAdManager() {
 }
 
 void AppOpenAdManager::Main(std::function<void(AppOpenAdManager&)> action) {
-  MainThreadDispatcher::Enqueue([alive = alive, action = std::move(action)] {
+  // The manager of that moment: one made again after a reset must not get an old ad's event.
+  AppOpenAdManager* now = Slot().get();
+  if (now == nullptr) return;
+  MainThreadDispatcher::Enqueue([alive = now->alive, action = std::move(action)] {
     if (*alive && Slot()) action(*Slot());
   });
 }

@@ -118,7 +118,7 @@ class AppOpenAdManager {
   static void LogValueAnalytics(const services::AdValue* value, const char* format);
   const std::string& AppOpenId() const;
   /// Runs `action` on the main thread if this manager is still there.
-  void Main(std::function<void(AppOpenAdManager&)> action);
+  static void Main(std::function<void(AppOpenAdManager&)> action);
 
   engine::World& world;
   services::SecondNetwork& network;
