@@ -16,6 +16,7 @@
 namespace engine {
 class Button;
 class Node;
+class Text;
 class World;
 }  // namespace engine
 
@@ -59,9 +60,13 @@ class AdScreen : public engine::System {
   /// What the close button and Esc do: the ad leaves now; watched to its end once the countdown is over.
   void Close();
 
-  /// Banner strips by key ("mediation.banner", "second.banner"), at a position 0-8; `expanded`
-  /// makes a tall collapsible banner with a collapse button that calls `onCollapse`.
-  engine::Node* ShowStrip(const std::string& key, int position, const std::string& label, bool expanded = false,
+  /// A banner 320 x 50, a medium rectangle 300 x 250, or a collapsible banner opened expanded
+  /// (360 x 300, with a collapse button "<key>Collapse").
+  enum class Strip { Banner, MRec, Expanded };
+  /// Puts up the strip named `key` (its canvas node's name: "MediationBanner" ...) at a position
+  /// 0-8 (as MediationSdk numbers them), in place of one of that key; the collapse button calls
+  /// `onCollapse`.
+  engine::Node* ShowStrip(const std::string& key, int position, const std::string& label, Strip kind = Strip::Banner,
                           std::function<void()> onCollapse = {});
   void HideStrip(const std::string& key);
   bool StripShown(const std::string& key) const;
@@ -75,6 +80,7 @@ class AdScreen : public engine::System {
     Closed closed;
     double elapsed = 0;
     engine::Handle<engine::Node> root;
+    engine::Handle<engine::Text> countdown;
   };
   void Finish(bool watchedToEnd);
   void ShowCountdown();

@@ -43,16 +43,18 @@ struct LocalAdSettings {
   /// What one impression pays, in US dollars: full-screen ads, and banners per refresh.
   double revenue = 0.002;
   double bannerRevenue = 0.0001;
-  /// Threads the stand-ins call back on (1 to 8).
+  /// Threads the stand-ins call back on (1 to 8): services.threads, read by ReadThreads.
   int threads = 2;
 
   /// From `services.ads.seconds` (0.1 to 600), `services.ads.rewarded`,
   /// `services.ads.interstitial`, `services.ads.load`, `services.ads.loadSeconds` (0 to 60),
   /// `services.ads.timeoutSeconds` (0.1 to 60), `services.ads.startSeconds` (0 to 60),
   /// `services.ads.refreshSeconds` (1 to 600), `services.ads.revenue` and
-  /// `services.ads.bannerRevenue` (0 to 100), `services.threads` (1 to 8). A value out of range
-  /// or not one of the outcomes is an error naming the setting, and its default is used.
+  /// `services.ads.bannerRevenue` (0 to 100). A value out of range or not one of the outcomes is
+  /// an error naming the setting, and its default is used.
   static LocalAdSettings Read(const engine::GameSettings& settings);
+  /// `services.threads` (1 to 8), checked as the others.
+  static int ReadThreads(const engine::GameSettings& settings);
 };
 
 }  // namespace services

@@ -53,8 +53,9 @@ class LocalMediationSdk : public engine::System, public MediationSdk {
   /// The outcome of the next load of any format.
   void QueueLoad(LoadOutcome outcome);
   void ClearQueue();
-  const LocalAdSettings& Settings() const { return settings; }
-  void SetSettings(const LocalAdSettings& value) { settings = value; }
+  /// The settings both networks share (services.ads.*).
+  const LocalAdSettings& Settings() const;
+  void SetSettings(const LocalAdSettings& value);
   /// Every call made, one line each ("initialize", "load rewarded <id>", "show interstitial <id>
   /// <placement>", "banner show <id>" ...), oldest first.
   std::vector<std::string> Calls() const;
@@ -72,11 +73,8 @@ class LocalMediationSdk : public engine::System, public MediationSdk {
   size_t ReportsPending() const;
 
  private:
-  struct Unit;
-  struct Strip;
   class Impl;
-  std::unique_ptr<Impl> impl;
-  LocalAdSettings settings;
+  std::shared_ptr<Impl> impl;
 };
 
 }  // namespace services

@@ -40,26 +40,35 @@ class LocalSecondNetwork : public engine::System, public SecondNetwork {
   void QueueInterstitial(InterstitialOutcome outcome);
   void QueueLoad(LoadOutcome outcome);
   void ClearQueue();
-  const LocalAdSettings& Settings() const { return settings; }
-  void SetSettings(const LocalAdSettings& value) { settings = value; }
+  /// The settings both networks share (services.ads.*).
+  const LocalAdSettings& Settings() const;
+  void SetSettings(const LocalAdSettings& value);
   std::vector<std::string> Calls() const;
   void ClearCalls();
+  /// The full-screen ad on screen (either network's), as on LocalMediationSdk.
+  bool PanelShowing() const;
+  void ClosePanel();
+  /// The collapsible banner is on screen, and opened expanded.
+  bool BannerShowing() const;
+  bool BannerExpanded() const;
   /// The ad inspector is open.
   bool InspectorOpen() const;
   void CloseInspector();
   /// Any thread. Reports due or running and not delivered yet.
   size_t ReportsPending() const;
 
- private:
+  /// The stand-in's state, shared with the ads and banner views it hands out.
   class Impl;
-  std::unique_ptr<Impl> impl;
-  LocalAdSettings settings;
+
+ private:
+  std::shared_ptr<Impl> impl;
 };
 
-/// The consent SDK's local stand-in. The form is two buttons on screen ("btnConsentAgree",
-/// "btnConsentDisagree"), answered by the person, or in headless runs by the ScriptedUser. The
-/// answer is stored in the engine's stored settings under "services.consent.status" and
-/// "services.consent.personalised", so the form asks once.
+/// The consent SDK's local stand-in. The information request finds the form required unless the
+/// setting `services.consent.required` is false or an answer is stored. The form is two buttons
+/// on screen ("btnConsentAgree", "btnConsentDisagree"), answered by the person, or in headless
+/// runs by the ScriptedUser. The answer is stored in the engine's stored settings under
+/// "services.consent.status" and "services.consent.personalised", so the form asks once.
 class LocalConsent : public engine::System, public ConsentInformation {
  public:
   explicit LocalConsent(engine::World& world);
@@ -72,6 +81,9 @@ class LocalConsent : public engine::System, public ConsentInformation {
   bool PersonalisedAllowed() const override;
   void Reset() override;
 
+  /// How the next information request ends: answered, with an error, or never (a silent SDK).
+  enum class RequestScript { Answer, Error, Silent };
+  void ScriptNextRequest(RequestScript script);
   /// The consent form is on screen.
   bool FormShowing() const;
   /// What the form's buttons do.
@@ -80,7 +92,7 @@ class LocalConsent : public engine::System, public ConsentInformation {
 
  private:
   class Impl;
-  std::unique_ptr<Impl> impl;
+  std::shared_ptr<Impl> impl;
 };
 
 }  // namespace services

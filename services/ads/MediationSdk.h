@@ -82,9 +82,11 @@ class MediationSdk {
   virtual ~MediationSdk() = default;
   /// Reports go to `listener` from now on (null: nowhere). Set it before Initialize.
   virtual void SetListener(std::shared_ptr<MediationListener> listener) = 0;
-  /// Starts the SDK. The key must be 86 letters, digits, '-' or '_': otherwise one error line
-  /// names the setting the key came from, the SDK stays stopped and this returns false.
-  /// OnSdkInitialized follows a little later.
+  /// Starts the SDK. The key must be 86 letters, digits, '-' or '_' (IsWellFormedSdkKey):
+  /// otherwise the SDK stays stopped, reports nothing and this returns false (the caller names
+  /// the setting the key came from). OnSdkInitialized follows a little later. Ads are served
+  /// personalised only while the stored consent answer (the engine's stored settings, under the
+  /// key the setting `ads.consentKey` names) is 1.
   virtual bool Initialize(const std::string& sdkKey) = 0;
   /// The SDK has finished its start-up.
   virtual bool IsInitialized() const = 0;
@@ -92,7 +94,7 @@ class MediationSdk {
   virtual MediationConfiguration Configuration() const = 0;
 
   /// Interstitial, rewarded and app-open ads. A load before the SDK is ready, or of an empty or
-  /// malformed id, fails (OnAdLoadFailed). A loaded ad stays ready until it is shown.
+  /// malformed id, fails (OnAdLoadFailed); a load while one of the unit is running is ignored. A loaded ad stays ready until it is shown.
   virtual void LoadAd(MediationFormat format, const std::string& adUnitId) = 0;
   virtual bool IsAdReady(MediationFormat format, const std::string& adUnitId) const = 0;
   /// Shows the ready ad for `placement`: displayed, revenue, (rewarded, watched to the end) the
@@ -114,6 +116,11 @@ class MediationSdk {
   virtual void ShowMRec(const std::string& adUnitId) = 0;
   virtual void HideMRec(const std::string& adUnitId) = 0;
 };
+
+/// 86 letters, digits, '-' or '_'.
+bool IsWellFormedSdkKey(std::string_view key);
+/// 16 lowercase hexadecimal digits.
+bool IsWellFormedAdUnitId(std::string_view id);
 
 /// The mediation SDK of this world: a double a test installed (services::Install), else the
 /// local stand-in, made on first use.
