@@ -12,7 +12,10 @@
 #include "app/RegisterAppComponents.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "game/meta/OpenPanel.h"
-#include "services/ads/LocalAdNetwork.h"
+#include "ads/AdDebugToggle.h"
+#include "game/splash/SplashScene.h"
+#include "services/ScriptedUser.h"
+#include "services/ads/AdScreen.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
@@ -184,6 +187,9 @@ int RunApp(const AppOptions& options) {
   // is the one the boot object starts in development builds.
   engine::ConnectUi(world);
   world.GetSystem<engine::CameraBrain>();
+  // Headless, nobody is there to answer the consent notice or close a panel: the scripted user does.
+  services::ScriptedUser::Of(world).SetEnabled(!windowed);
+  Lumo::AdDebugToggle::RegisterCommand(world);
 
   // A scene asked for by name starts as a player would: the first scene with everything it
   // keeps, handing over to it. A scene with its own boot object starts alone.
@@ -208,6 +214,8 @@ int RunApp(const AppOptions& options) {
       return kExitBadInput;
     }
     scenes.RedirectNextLoad(options.scene);
+    // The splash still starts the ads, but the scene the run asked for comes up once it has loaded.
+    Lumo::SplashScene::handOverAtOnce = true;
   }
 
   world.GetSystem<NorvoFrameSystem>();
@@ -235,8 +243,8 @@ int RunApp(const AppOptions& options) {
     probes.mode = [&world] { return std::string(Lumo::ControlCenter::PlayerModeName(world)); };
     probes.menuUp = [&world] { return Lumo::MenuHoldsScreen(world); };
     probes.adUp = [&world] {
-      const auto* ads = world.FindSystem<services::LocalAdNetwork>();
-      return ads != nullptr && ads->PanelShowing();
+      const auto* screen = world.FindSystem<services::AdScreen>();
+      return screen != nullptr && screen->FullScreenUp();
     };
     probes.menuAnswer = [&world] { return Lumo::MenuAnswer(world); };
     autoplayer = &world.GetSystem<autoplay::AutoplayRunner>();

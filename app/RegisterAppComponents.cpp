@@ -28,6 +28,7 @@
 #include "game/meta/RegisterMetaComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
+#include "game/splash/RegisterSplashComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 
 namespace vexa {
@@ -60,6 +61,7 @@ void RegisterAppComponents() {
   Lumo::RegisterTrapComponents();
   Lumo::RegisterMiniGameComponents();
   Lumo::RegisterMetaComponents();
+  Lumo::RegisterSplashComponents();
   RegisterSandboxComponents();
 }
 
