@@ -310,7 +310,8 @@ void AdsController::HideBannerAdCollap() {
   AppOpenAdManager::Instance().HideBannerCollap();
   if (backFillBannerCollap) {
     backFillBannerCollap = false;
-    if (isCallShowBanner && adapter) adapter->HideBannerAd();
+    // The stand-in goes unless the game wants the standard banner for itself.
+    if (!isCallShowBanner && adapter) adapter->HideBannerAd();
   }
 }
 

@@ -127,8 +127,9 @@ class MediationAdsController {
   services::MediationSdk& sdk;
   services::SecondNetwork& second;
   services::ConsentInformation& consent;
-  std::shared_ptr<Reports> reports;
+  // Before `reports`, which keeps a copy.
   std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+  std::shared_ptr<Reports> reports;
   std::mutex impressionLock;  // guards the banner and medium-rectangle caches and counts
   bool setUp = false;
   bool firstLoadAOADone = false;
