@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -60,23 +61,36 @@ inline void RestoreAdState() {
   Lumo::Config::ResetToInitialValues();
 }
 
-/// Steps `world` half a second (the stand-ins answer a start or a load in 0.2 s of their clock,
-/// which moves by the frames' real time), then until the dispatcher has handed everything over.
-inline void SettleAds(testing_support::HeadlessWorld& world) {
-  world.Step(25, 0.02);
+/// Runs `n` frames of 0.02 s (each fixture has its own way).
+using StepFrames = std::function<void(int n)>;
+
+/// Steps half a second (the stand-ins answer a start or a load in 0.2 s of their clock, which
+/// moves by the frames' real time), then until the dispatcher has handed everything over.
+inline void SettleAds(const StepFrames& step) {
+  step(25);
   for (int guard = 0; guard < 10000 && MainThreadDispatcher::Pending() > 0; ++guard) {
-    world.Step(1, 0.02);
+    step(1);
     std::this_thread::yield();
   }
   // A handed-over call runs two frames after the drain that takes it.
-  world.Step(3, 0.02);
+  step(3);
+}
+
+/// Lets the reports due by now reach the game: a few frames, then until the dispatcher is empty.
+inline void DrainAds(const StepFrames& step) {
+  step(2);
+  for (int guard = 0; guard < 10000 && MainThreadDispatcher::Pending() > 0; ++guard) {
+    step(1);
+    std::this_thread::yield();
+  }
+  step(3);
 }
 
 /// The start-up as a run makes it, past the configuration hand-over, with the formats the game
-/// asks for in the tests switched on and their first loads done.
-inline void StartAds(testing_support::HeadlessWorld& world) {
-  world.Step(1, 0.02);  // the controller's start: the SDK starts
-  SettleAds(world);
+/// asks for switched on and their first loads done. The controller must have been made.
+inline void StartAds(const StepFrames& step) {
+  step(1);  // the controller's start: the SDK starts
+  SettleAds(step);
   // As in a game well past its start: the first-open app-open chance is over.
   Lumo::AppOpenAdManager::Instance().showFirstOpen = true;
   Lumo::AdsController::ActiveFetchConfigDone();
@@ -85,8 +99,12 @@ inline void StartAds(testing_support::HeadlessWorld& world) {
   Lumo::Config::isActiveBanner = true;
   Lumo::AdsController::CheckActiveChangeTypeUser();
   // The second network starts, then its waiting loads run.
-  SettleAds(world);
-  SettleAds(world);
+  SettleAds(step);
+  SettleAds(step);
+}
+
+inline StepFrames Stepper(testing_support::HeadlessWorld& world) {
+  return [&world](int n) { world.Step(n, 0.02); };
 }
 
 class AdsFixture : public testing::Test {
@@ -110,7 +128,7 @@ class AdsFixture : public testing::Test {
     controller = world->CreateNode("Ads")->AddComponent<Lumo::AdsController>();
     if (settings != nullptr) Lumo::ConfigIdsAds::Load(*settings);
     if (start) {
-      StartAds(world);
+      StartAds(Stepper(world));
     } else {
       world.Step(1, 0.02);
     }
@@ -119,7 +137,7 @@ class AdsFixture : public testing::Test {
   services::LocalMediationSdk& Net() { return world->GetSystem<services::LocalMediationSdk>(); }
   services::LocalSecondNetwork& Second() { return world->GetSystem<services::LocalSecondNetwork>(); }
   Lumo::MediationAdsController& Adapter() { return *controller->adapter; }
-  void Settle() { SettleAds(world); }
+  void Settle() { SettleAds(Stepper(world)); }
   /// Frames of 0.02 s for `seconds` of real (and game) time.
   void Seconds(double seconds) { world.Step(static_cast<int>(seconds * 50 + 0.5), 0.02); }
 

@@ -10,7 +10,9 @@
 #include "game/meta/LogicUI.h"
 #include "game/meta/PopUpRateUs.h"
 #include "game/meta/SettingPanel.h"
-#include "services/ads/LocalAdNetwork.h"
+#include "engine/settings/StoredSettings.h"
+#include "services/ads/LocalMediationSdk.h"
+#include "tests/support/TempFolder.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace testing_support {
@@ -22,7 +24,8 @@ class MetaFixture : public PlayerFixture {
 
   /// The level with the menus; `extra` nodes after them.
   void LoadMeta(const std::string& extra = "");
-  services::LocalAdNetwork& Net();
+  /// The mediation SDK stand-in the ad controller talks to.
+  services::LocalMediationSdk& Net();
   /// Every report the ad network sent has reached the game.
   void Settle();
   bool StepFor(int frames, const std::function<bool()>& done);
@@ -46,6 +49,10 @@ class MetaFixture : public PlayerFixture {
   /// The commands raised on the bus since the level loaded, in order, with their skin argument
   /// (-1 for none).
   std::vector<std::pair<std::string, int>> events;
+
+  testing_support::TempFolder adFolder;
+  /// The segment's preference store, private to the test.
+  std::unique_ptr<engine::StoredSettings> adPrefs;
 };
 
 }  // namespace testing_support
