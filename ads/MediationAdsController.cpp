@@ -109,7 +109,10 @@ class MediationAdsController::Reports : public services::MediationListener {
     switch (ad.format) {
       case MediationFormat::Rewarded:
         AdsController::rewardAdShowing = true;
-        MainThreadDispatcher::Enqueue([] { AdTracking::LogVRDisplayed(); });
+        OnMain([](MediationAdsController& a) {
+          a.OnRewardedDisplayed();
+          AdTracking::LogVRDisplayed();
+        });
         break;
       case MediationFormat::Interstitial:
         AdsController::interAdShowing = true;
@@ -128,7 +131,10 @@ class MediationAdsController::Reports : public services::MediationListener {
     switch (ad.format) {
       case MediationFormat::Rewarded:
         owner.sdk.LoadAd(MediationFormat::Rewarded, ConfigIdsAds::RewardedAdUnitId);
-        MainThreadDispatcher::Enqueue([] { AdsController::rewardAdShowing = false; });
+        OnMain([](MediationAdsController& a) {
+          a.OnRewardedDisplayFailed();
+          AdsController::rewardAdShowing = false;
+        });
         break;
       case MediationFormat::Interstitial:
         owner.sdk.LoadAd(MediationFormat::Interstitial, ConfigIdsAds::InterstitialAdUnitId);
@@ -532,6 +538,7 @@ bool MediationAdsController::ShowRewardedVideo(std::function<void(bool)> onCompl
     // A reward still pending from the last ad goes now: this show has the floor.
     DropPendingReward();
     mOnRewardedAdCompleted = std::move(onCompleted);
+    rewardedShows++;
     sdk.ShowAd(MediationFormat::Rewarded, ConfigIdsAds::RewardedAdUnitId, strWhere);
     return true;
   }
@@ -539,6 +546,8 @@ bool MediationAdsController::ShowRewardedVideo(std::function<void(bool)> onCompl
 }
 
 void MediationAdsController::OnRewardReceived() {
+  // The reward of an older ad (its callback went when the newer one was shown), or of none.
+  if (rewardedStarts != rewardedShows || !lastStartDisplayed) return;
   if (!mOnRewardedAdCompleted) return;
   if (rewardHiddenAt >= 0 && world.Time().unscaledTime - rewardHiddenAt > kLateRewardSeconds) {
     DropPendingReward();
@@ -551,7 +560,21 @@ void MediationAdsController::OnRewardReceived() {
   if (AdsController* c = AdsController::instance.Get()) c->RewardVideoComplete(strWhere);
 }
 
+void MediationAdsController::OnRewardedDisplayed() {
+  rewardedStarts++;
+  lastStartDisplayed = true;
+}
+
+void MediationAdsController::OnRewardedDisplayFailed() {
+  rewardedStarts++;
+  rewardedEnds++;
+  lastStartDisplayed = false;
+}
+
 void MediationAdsController::OnRewardedHidden() {
+  rewardedEnds++;
+  // An older ad's end: the pending callback belongs to the ad shown since.
+  if (rewardedEnds != rewardedShows) return;
   if (!mOnRewardedAdCompleted) return;
   // The reward notice may still be on its way: it has a few seconds to arrive.
   rewardHiddenAt = world.Time().unscaledTime;

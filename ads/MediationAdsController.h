@@ -139,6 +139,15 @@ class MediationAdsController {
   int appStateSubscription = 0;
   /// Real time at which the rewarded ad on screen was hidden with its reward still pending; <0: not hidden.
   double rewardHiddenAt = -1;
+  // Rewarded shows made, and their starts (displayed or display failed) and ends (hidden or
+  // display failed) that have reached the main thread. The SDK reports an ad's events in order,
+  // so a reward belongs to the ad that started last, and only that ad's reward is the pending one's.
+  uint64_t rewardedShows = 0;
+  uint64_t rewardedStarts = 0;
+  uint64_t rewardedEnds = 0;
+  bool lastStartDisplayed = false;
+  void OnRewardedDisplayed();
+  void OnRewardedDisplayFailed();
   /// Counts consent steps, so a step that answers after its time limit is ignored.
   uint64_t consentStep = 0;
 };

@@ -138,15 +138,17 @@ void AppOpenAdManager::LoadRewardedAd() {
 
 void AppOpenAdManager::OnRewardedLoaded(std::shared_ptr<services::FullScreenAd> loaded) {
   _rewardedAd = loaded;
+  auto showOfAd = std::make_shared<std::atomic<uint64_t>>(0);
+  rewardedShowOfAd = showOfAd;
   services::FullScreenAdEvents events;
   events.onPaid = [](const services::AdValue& v) { LogValueAnalytics(&v, "rewarded"); };
   events.onOpened = [] { AdsController::rewardAdShowing = true; };
-  events.onClosed = [alive = alive] {
+  events.onClosed = [alive = alive, showOfAd] {
     AdsController::CloseVideoRewarded();
     if (!*alive) return;
-    Main([](AppOpenAdManager& m) {
+    Main([show = showOfAd->load()](AppOpenAdManager& m) {
       m.LoadRewardedAd();
-      m.ClickCloseVideo();
+      m.ClickCloseVideo(show);
       AdsController::rewardAdShowing = false;
     });
   };
@@ -176,16 +178,19 @@ bool AppOpenAdManager::ShowRewardedAd(std::function<void(bool)> onCompleted, con
   if (auto previous = std::move(mOnRewardedAdCompletedSecond)) previous(false);
   mOnRewardedAdCompletedSecond = std::move(onCompleted);
   rewardClosedAt = -1;
-  _rewardedAd->Show([alive = alive](const services::AdReward&) {
-    MainThreadDispatcher::Enqueue([alive] {
-      if (*alive && Slot()) Slot()->OnRewardEarned();
+  const uint64_t show = ++rewardedShows;
+  if (rewardedShowOfAd) rewardedShowOfAd->store(show);
+  _rewardedAd->Show([alive = alive, show](const services::AdReward&) {
+    MainThreadDispatcher::Enqueue([alive, show] {
+      if (*alive && Slot()) Slot()->OnRewardEarned(show);
     });
   });
   return true;
 }
 
-void AppOpenAdManager::OnRewardEarned() {
-  if (!mOnRewardedAdCompletedSecond) return;
+void AppOpenAdManager::OnRewardEarned(uint64_t show) {
+  // The reward of an older ad, whose callback went when the newer one was shown.
+  if (show != rewardedShows || !mOnRewardedAdCompletedSecond) return;
   if (rewardClosedAt >= 0 && world.Time().unscaledTime - rewardClosedAt > MediationAdsController::kLateRewardSeconds) {
     auto late = std::move(mOnRewardedAdCompletedSecond);
     mOnRewardedAdCompletedSecond = nullptr;
@@ -199,7 +204,9 @@ void AppOpenAdManager::OnRewardEarned() {
   if (AdsController* c = AdsController::instance.Get()) c->RewardVideoComplete(strWhere);
 }
 
-void AppOpenAdManager::ClickCloseVideo() {
+void AppOpenAdManager::ClickCloseVideo(uint64_t show) {
+  // An older ad's close: the pending callback belongs to the ad shown since.
+  if (show != rewardedShows) return;
   // The reward notice may still be on its way: the pending callback waits a few seconds for it.
   if (mOnRewardedAdCompletedSecond) rewardClosedAt = world.Time().unscaledTime;
 }

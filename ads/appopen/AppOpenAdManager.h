@@ -107,8 +107,8 @@ class AppOpenAdManager {
   void LoadRewardedAd();
   void LoadInterstitialAd();
   void LoadAOA();
-  void ClickCloseVideo();
-  void OnRewardEarned();
+  void ClickCloseVideo(uint64_t show);
+  void OnRewardEarned(uint64_t show);
   void OnRewardedLoaded(std::shared_ptr<services::FullScreenAd> loaded);
   void OnInterLoaded(std::shared_ptr<services::FullScreenAd> loaded);
   void OnAppOpenLoaded(std::shared_ptr<services::FullScreenAd> loaded);
@@ -126,6 +126,10 @@ class AppOpenAdManager {
   std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
   /// Real time at which the rewarded ad on screen was closed with its reward still pending; <0: not closed.
   double rewardClosedAt = -1;
+  /// Rewarded shows made; each loaded ad's events carry the number of the show they belong to, so
+  /// an older ad's late close or reward leaves the newer one's callback alone.
+  uint64_t rewardedShows = 0;
+  std::shared_ptr<std::atomic<uint64_t>> rewardedShowOfAd;
   uint64_t bannerGeneration = 0;
 };
 

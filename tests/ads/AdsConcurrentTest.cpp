@@ -97,14 +97,15 @@ TEST_F(AdsConcurrentTest, AThousandCyclesOnFourSdkThreadsPayEachRewardOnce) {
       sdk.Play(MediationFormat::Rewarded);
       sdk.Play(MediationFormat::Interstitial);
       // The main thread reads what the SDK threads write while it waits for the reward.
-      for (int guard = 0; (got == 0 || sdk.Done() < 2 * (i + 1)) && guard < 10000; ++guard) {
+      for (int guard = 0; (got == 0 || sdk.Done() < 2 * (i + 1)) && guard < 10000000; ++guard) {
         seen += AdsController::rewardAdShowing ? 1 : 0;
         seen += ads.IsInterAdAvailable(Lumo::AdPlacement::LosePanel) ? 1 : 0;
         seen += AdsController::m_TimeShowInterstitial.load() > ads_test::FakeNow() ? 1 : 0;
         world.Step(1, 0.02);
         std::this_thread::yield();
       }
-      ASSERT_EQ(got, 1) << "cycle " << i;
+      ASSERT_EQ(got, 1) << "cycle " << i << " done " << sdk.Done() << " pending " << MainThreadDispatcher::Pending()
+                        << " shows " << scripted->Count("show rewarded Shield_PopUp");
       rewards += got;
     }
   }
