@@ -41,8 +41,9 @@ bool AppOpenOn() { return Config::ENABLE_AOA_ACTIVE && (Config::isActiveAOA || C
 
 }  // namespace
 
-/// The SDK's reports, on its threads. The work split: retry counters, loads, the gap hooks and
-/// the setting of a showing flag happen here; the rest goes to the main thread.
+/// The SDK's reports, on its threads. The work split: retry counters, the gap hooks and the
+/// setting of a showing flag happen here; the rest, the next loads too (the SDK's calls are
+/// main-thread only), goes to the main thread.
 class MediationAdsController::Reports : public services::MediationListener {
  public:
   explicit Reports(MediationAdsController& owner) : owner(owner), alive(owner.alive) {}
@@ -130,18 +131,20 @@ class MediationAdsController::Reports : public services::MediationListener {
     if (!*alive) return;
     switch (ad.format) {
       case MediationFormat::Rewarded:
-        owner.sdk.LoadAd(MediationFormat::Rewarded, ConfigIdsAds::RewardedAdUnitId);
         OnMain([](MediationAdsController& a) {
+          a.LoadRewardedAd();
           a.OnRewardedDisplayFailed();
           AdsController::rewardAdShowing = false;
         });
         break;
       case MediationFormat::Interstitial:
-        owner.sdk.LoadAd(MediationFormat::Interstitial, ConfigIdsAds::InterstitialAdUnitId);
-        MainThreadDispatcher::Enqueue([] { AdsController::interAdShowing = false; });
+        OnMain([](MediationAdsController& a) {
+          a.LoadInterstitial();
+          AdsController::interAdShowing = false;
+        });
         break;
       case MediationFormat::AppOpen:
-        owner.sdk.LoadAd(MediationFormat::AppOpen, ConfigIdsAds::MediationAppOpenAdUnitId);
+        OnMain([](MediationAdsController& a) { a.LoadAppOpen(); });
         break;
       default:
         break;
@@ -152,22 +155,24 @@ class MediationAdsController::Reports : public services::MediationListener {
     if (!*alive) return;
     switch (ad.format) {
       case MediationFormat::Rewarded:
-        owner.sdk.LoadAd(MediationFormat::Rewarded, ConfigIdsAds::RewardedAdUnitId);
         AdsController::CloseVideoRewarded();
         OnMain([](MediationAdsController& a) {
+          a.LoadRewardedAd();
           a.OnRewardedHidden();
           AdsController::rewardAdShowing = false;
         });
         break;
       case MediationFormat::Interstitial:
-        owner.sdk.LoadAd(MediationFormat::Interstitial, ConfigIdsAds::InterstitialAdUnitId);
         AdsController::CloseInterShow();
-        MainThreadDispatcher::Enqueue([] { AdsController::interAdShowing = false; });
+        OnMain([](MediationAdsController& a) {
+          a.LoadInterstitial();
+          AdsController::interAdShowing = false;
+        });
         break;
       case MediationFormat::AppOpen:
-        owner.sdk.LoadAd(MediationFormat::AppOpen, ConfigIdsAds::MediationAppOpenAdUnitId);
         owner.isShowingAd = false;
         AdsController::CloseAOAShow();
+        OnMain([](MediationAdsController& a) { a.LoadAppOpen(); });
         break;
       default:
         break;

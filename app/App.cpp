@@ -187,8 +187,9 @@ int RunApp(const AppOptions& options) {
   // is the one the boot object starts in development builds.
   engine::ConnectUi(world);
   world.GetSystem<engine::CameraBrain>();
-  // Headless, nobody is there to answer the consent notice or close a panel: the scripted user does.
-  services::ScriptedUser::Of(world).SetEnabled(!windowed);
+  // Headless, nobody is there to answer the consent notice or close a panel: the scripted user
+  // does (in a window too when services.userInWindow says so, for tests that take pictures).
+  services::ScriptedUser::Of(world).SetEnabled(!windowed || engine::GameSettings::Global().GetBool("services.userInWindow"));
   Lumo::AdDebugToggle::RegisterCommand(world);
 
   // A scene asked for by name starts as a player would: the first scene with everything it

@@ -98,8 +98,11 @@ inline void StartAds(const StepFrames& step) {
   Lumo::Config::isActiveVideoReward = true;
   Lumo::Config::isActiveBanner = true;
   Lumo::AdsController::CheckActiveChangeTypeUser();
-  // The second network starts, then its waiting loads run.
+  // The second network starts, then its waiting loads run; a collapsible banner that loads
+  // before it was first shown shows for a second.
   SettleAds(step);
+  SettleAds(step);
+  step(60);
   SettleAds(step);
 }
 

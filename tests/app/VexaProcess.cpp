@@ -100,7 +100,7 @@ void PrintTo(const ScreenMode& mode, std::ostream* out) { *out << mode.name; }
 
 const std::vector<ScreenMode>& ScreenModes() {
   static const std::vector<ScreenMode> modes = {
-      {"window", "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null", "",
+      {"window", "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null VEXA_SERVICES_USER_IN_WINDOW=true", "",
        "on the 'x11' video driver"},
       {"headless", "env -u DISPLAY SDL_VIDEODRIVER=x11", "--headless", "offscreen GL context"},
   };

@@ -131,6 +131,7 @@ class LosePanelTest : public testing_support::LevelFixture {
     world->KeepAcrossScenes(Node("Dispatcher"));
     services::LocalAdSettings quick = Net().Settings();
     quick.seconds = 0.2;
+    quick.loadSeconds = 0;
     Net().SetSettings(quick);
     Net().ClearQueue();
     ads_test::StartAds([this](int n) { Frames(n); });

@@ -21,8 +21,7 @@ void MetaFixture::SetUp() {
   PlayerFixture::SetUp();
   Lumo::RegisterOfferComponents();
   Lumo::RegisterMetaComponents();
-  adPrefs = std::make_unique<engine::StoredSettings>(adFolder / "prefs.json");
-  ads_test::ResetAdState(adPrefs.get());
+  ads_test::ResetAdState(nullptr);
   Lumo::AdsController::timeSource = &Lumo::AdsController::Clock::now;
 }
 
@@ -47,7 +46,10 @@ void MetaFixture::LoadMeta(const std::string& extra) {
   if (!extra.empty()) nodes += ", " + extra;
   Lumo::ManagerGame::Clear();
   LoadLevel(nodes);
-  Net().SetSettings({});
+  // Loads answer at once, so an ad is ready again as soon as the last one has gone.
+  services::LocalAdSettings quick;
+  quick.loadSeconds = 0;
+  Net().SetSettings(quick);
   Net().ClearQueue();
   ads_test::StartAds([this](int n) { Frames(n); });
   events.clear();

@@ -10,9 +10,7 @@
 #include "game/meta/LogicUI.h"
 #include "game/meta/PopUpRateUs.h"
 #include "game/meta/SettingPanel.h"
-#include "engine/settings/StoredSettings.h"
 #include "services/ads/LocalMediationSdk.h"
-#include "tests/support/TempFolder.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace testing_support {
@@ -49,10 +47,6 @@ class MetaFixture : public PlayerFixture {
   /// The commands raised on the bus since the level loaded, in order, with their skin argument
   /// (-1 for none).
   std::vector<std::pair<std::string, int>> events;
-
-  testing_support::TempFolder adFolder;
-  /// The segment's preference store, private to the test.
-  std::unique_ptr<engine::StoredSettings> adPrefs;
 };
 
 }  // namespace testing_support

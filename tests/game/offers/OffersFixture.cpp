@@ -16,8 +16,7 @@ namespace testing_support {
 void OffersFixture::SetUp() {
   PlayerFixture::SetUp();
   Lumo::RegisterOfferComponents();
-  adPrefs = std::make_unique<engine::StoredSettings>(adFolder / "prefs.json");
-  ads_test::ResetAdState(adPrefs.get());
+  ads_test::ResetAdState(nullptr);
   Lumo::AdsController::timeSource = &Lumo::AdsController::Clock::now;
 }
 
@@ -45,7 +44,10 @@ void OffersFixture::LoadOffers(const std::string& extra, engine::Vec3 spawn, boo
   // As a scene change does: the last level's listeners, actions and timers go.
   Lumo::ManagerGame::Clear();
   LoadLevel(nodes, spawn);
-  Net().SetSettings({});
+  // Loads answer at once, so an ad is ready again as soon as the last one has gone.
+  services::LocalAdSettings quick;
+  quick.loadSeconds = 0;
+  Net().SetSettings(quick);
   Net().ClearQueue();
   ads_test::StartAds([this](int n) { Frames(n); });
   events.clear();

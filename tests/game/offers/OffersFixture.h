@@ -10,9 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "framework/core/EventCMD.h"
 #include "framework/popup/Popup.h"
-#include "engine/settings/StoredSettings.h"
 #include "services/ads/LocalMediationSdk.h"
-#include "tests/support/TempFolder.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace testing_support {
@@ -42,10 +40,6 @@ class OffersFixture : public PlayerFixture {
   std::vector<std::string> events;
   /// The world's time scale each time a command was heard.
   std::vector<double> scales;
-
-  testing_support::TempFolder adFolder;
-  /// The segment's preference store, private to the test.
-  std::unique_ptr<engine::StoredSettings> adPrefs;
 };
 
 }  // namespace testing_support
