@@ -15,6 +15,7 @@ void NetworkController::OnCreate() {
     GetWorld().Destroy(&older->GetNode());
   }
   instance = this;
+  checkAddress = engine::GameSettings::Global().GetString(kAddressSetting);
 }
 
 void NetworkController::OnDestroyed() {
@@ -35,7 +36,7 @@ void NetworkController::CheckNetwork() {
   if (checking && requestId != 0 && !sendOverride) GetWorld().GetSystem<engine::WebRequests>().Abort(requestId);
   checking = false;
   requestId = 0;
-  const std::string address = engine::GameSettings::Global().GetString(kAddressSetting);
+  const std::string& address = checkAddress;
   if (address.empty()) {
     if (!skipReported) engine::log::Info("network", "'{}' is empty: the connection is not checked", kAddressSetting);
     skipReported = true;

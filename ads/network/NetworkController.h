@@ -29,6 +29,8 @@ class NetworkController : public engine::Component {
   static inline Sender sendOverride;
 
   engine::Handle<CheckNetWorkPanel> netPanel;
+  /// Where the check asks: the setting `network.checkAddress`, read when the checker is made.
+  std::string checkAddress;
 
   /// Stops the check in progress (its answer is ignored) and starts a new one. With no address
   /// set there is nothing to ask: the check is skipped and the panel stays down.

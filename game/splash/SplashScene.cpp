@@ -28,11 +28,12 @@ engine::Routine SplashScene::TimeLimit() {
 
 engine::Routine SplashScene::Loading() {
   co_await engine::NextFrame();
-  asyncOperation = GetWorld().GetSystem<engine::SceneManager>().LoadSceneAsync(kGameScene, false);
+  asyncOperation = GetWorld().GetSystem<engine::SceneManager>().LoadSceneAsync(sceneName, false);
   if (asyncOperation == nullptr) co_return;
   bool lastWaitStarted = false;
   while (!asyncOperation->IsDone() && !handedOver) {
     if (asyncOperation->Progress() >= 0.9f) {
+      if (loadedAt < 0) loadedAt = sinceStart;
       if (isOutOfLoading) {
         HandOver("time limit");
         break;
@@ -59,6 +60,7 @@ engine::Routine SplashScene::Loading() {
 void SplashScene::HandOver(const char* why) {
   if (handedOver || asyncOperation == nullptr) return;
   handedOver = true;
+  handedOverAt = sinceStart;
   if (why != nullptr) {
     engine::log::Info("startup", "splash: game scene shown ({})", why);
   } else {

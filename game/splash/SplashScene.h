@@ -34,6 +34,8 @@ class SplashScene : public engine::Component {
 
   /// The load bar: its fill follows the load and the wait.
   engine::Handle<engine::Image> imgLoadBar;
+  /// The scene it loads (tests load a small one).
+  std::string sceneName = kGameScene;
 
   float count = 0;
   std::shared_ptr<engine::SceneLoad> asyncOperation;
@@ -43,6 +45,10 @@ class SplashScene : public engine::Component {
   void OnFrame() override;
   /// Activation was allowed (the scene is on its way in).
   bool HandedOver() const { return handedOver; }
+  /// Game seconds since the splash started at which the load reached 0.9, and at which
+  /// activation was allowed (<0: not yet).
+  double LoadedAt() const { return loadedAt; }
+  double HandedOverAt() const { return handedOverAt; }
 
  private:
   engine::Routine Loading();
@@ -53,6 +59,8 @@ class SplashScene : public engine::Component {
 
   bool handedOver = false;
   double sinceStart = 0;
+  double loadedAt = -1;
+  double handedOverAt = -1;
 };
 
 }  // namespace Lumo
