@@ -18,7 +18,8 @@
 
 namespace services {
 
-/// Main thread only, except where a call says otherwise.
+/// Main thread only, except LoadAd and IsAdReady (any thread, as the real SDK's) and where a call
+/// says otherwise.
 class LocalMediationSdk : public engine::System, public MediationSdk {
  public:
   /// Reads its settings once and adds the console command `ads`.

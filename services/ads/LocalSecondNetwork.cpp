@@ -2,6 +2,7 @@
 // notifier and the ad inspector, with their events sent through the stand-ins' runtime.
 #include "services/ads/LocalSecondNetwork.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -66,7 +67,7 @@ class LocalSecondNetwork::Impl {
   detail::SdkRuntime& runtime;
   AdScreen& screen;
   bool starting = false;
-  bool initialized = false;
+  std::atomic<bool> initialized{false};
   std::vector<std::function<void()>> startWaiters;
   std::map<int, std::function<void(AppState)>> appState;
   int nextSubscription = 1;
@@ -175,8 +176,8 @@ class LocalAd : public FullScreenAd {
   std::weak_ptr<LocalSecondNetwork::Impl> net;
   const SecondFormat format;
   const std::string id;
-  bool used = false;
-  bool destroyed = false;
+  std::atomic<bool> used{false};
+  std::atomic<bool> destroyed{false};
   mutable std::mutex eventsLock;  // guards events
   FullScreenAdEvents events;
 };
@@ -385,7 +386,6 @@ void LocalSecondNetwork::Load(SecondFormat format, const std::string& adUnitId, 
   switch (impl->runtime.NextLoad()) {
     case LoadOutcome::Fill: {
       auto ad = std::make_shared<std::shared_ptr<LocalAd>>();
-      std::shared_ptr<Impl> net = impl;
       impl->Later(
           s.loadSeconds, adUnitId,
           [done, ad] {
@@ -466,9 +466,9 @@ void LocalSecondNetwork::CloseInspector() {
   });
 }
 
-void LocalSecondNetwork::QueueRewarded(RewardedOutcome outcome) { impl->runtime.rewardedQueue.push_back(outcome); }
-void LocalSecondNetwork::QueueInterstitial(InterstitialOutcome outcome) { impl->runtime.interstitialQueue.push_back(outcome); }
-void LocalSecondNetwork::QueueLoad(LoadOutcome outcome) { impl->runtime.loadQueue.push_back(outcome); }
+void LocalSecondNetwork::QueueRewarded(RewardedOutcome outcome) { impl->runtime.Queue(outcome); }
+void LocalSecondNetwork::QueueInterstitial(InterstitialOutcome outcome) { impl->runtime.Queue(outcome); }
+void LocalSecondNetwork::QueueLoad(LoadOutcome outcome) { impl->runtime.Queue(outcome); }
 void LocalSecondNetwork::ClearQueue() { impl->runtime.ClearQueues(); }
 const LocalAdSettings& LocalSecondNetwork::Settings() const { return impl->runtime.settings; }
 void LocalSecondNetwork::SetSettings(const LocalAdSettings& value) { impl->runtime.settings = value; }
