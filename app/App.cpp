@@ -12,6 +12,8 @@
 #include "app/RegisterAppComponents.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "game/meta/OpenPanel.h"
+#include "services/ScriptedUser.h"
+#include "services/ads/AdScreen.h"
 #include "services/ads/LocalAdNetwork.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Content.h"
@@ -184,6 +186,9 @@ int RunApp(const AppOptions& options) {
   // is the one the boot object starts in development builds.
   engine::ConnectUi(world);
   world.GetSystem<engine::CameraBrain>();
+  // With no window there is nobody to answer the consent questions or close a panel: the
+  // scripted user does, as services.user says.
+  services::ScriptedUser::Of(world).SetEnabled(!windowed);
 
   // A scene asked for by name starts as a player would: the first scene with everything it
   // keeps, handing over to it. A scene with its own boot object starts alone.
@@ -236,7 +241,8 @@ int RunApp(const AppOptions& options) {
     probes.menuUp = [&world] { return Lumo::MenuHoldsScreen(world); };
     probes.adUp = [&world] {
       const auto* ads = world.FindSystem<services::LocalAdNetwork>();
-      return ads != nullptr && ads->PanelShowing();
+      const auto* screen = world.FindSystem<services::AdScreen>();
+      return (ads != nullptr && ads->PanelShowing()) || (screen != nullptr && screen->FullScreenUp());
     };
     probes.menuAnswer = [&world] { return Lumo::MenuAnswer(world); };
     autoplayer = &world.GetSystem<autoplay::AutoplayRunner>();
