@@ -74,10 +74,7 @@ class LocalMediationSdk::Impl {
 
   Impl(engine::World& w) : world(w), runtime(detail::SdkRuntime::Of(w)), screen(AdScreen::Of(w)) {}
 
-  void Log(std::string line) {
-    std::lock_guard guard(callsLock);
-    calls.push_back(std::move(line));
-  }
+  void Log(std::string line) { callLog->Add(std::move(line)); }
 
   /// Sends one report to the listener of the moment, on the unit's lane, after `delay` seconds;
   /// `onMain` runs on the main thread when it falls due.
@@ -306,11 +303,13 @@ class LocalMediationSdk::Impl {
   std::map<std::string, View> mrecs;
   mutable std::mutex listenerLock;  // guards listener (the callback threads read it)
   std::shared_ptr<MediationListener> listener;
-  mutable std::mutex callsLock;  // guards calls
-  std::vector<std::string> calls;
+  std::shared_ptr<detail::CallLog> callLog;
 };
 
-LocalMediationSdk::LocalMediationSdk(engine::World& world) : impl(std::make_shared<Impl>(world)) { impl->self = impl; }
+LocalMediationSdk::LocalMediationSdk(engine::World& world) : LocalAdScripting(world), impl(std::make_shared<Impl>(world)) {
+  impl->self = impl;
+  impl->callLog = callLog;
+}
 
 LocalMediationSdk::~LocalMediationSdk() = default;
 
@@ -376,28 +375,10 @@ void LocalMediationSdk::CreateMRec(const std::string& adUnitId, int position) {
 void LocalMediationSdk::ShowMRec(const std::string& adUnitId) { impl->SetShown(MediationFormat::MRec, adUnitId, true); }
 void LocalMediationSdk::HideMRec(const std::string& adUnitId) { impl->SetShown(MediationFormat::MRec, adUnitId, false); }
 
-void LocalMediationSdk::QueueRewarded(RewardedOutcome outcome) { impl->runtime.Queue(outcome); }
-void LocalMediationSdk::QueueInterstitial(InterstitialOutcome outcome) { impl->runtime.Queue(outcome); }
-void LocalMediationSdk::QueueLoad(LoadOutcome outcome) { impl->runtime.Queue(outcome); }
-void LocalMediationSdk::ClearQueue() { impl->runtime.ClearQueues(); }
-const LocalAdSettings& LocalMediationSdk::Settings() const { return impl->runtime.settings; }
-void LocalMediationSdk::SetSettings(const LocalAdSettings& value) { impl->runtime.settings = value; }
 
-std::vector<std::string> LocalMediationSdk::Calls() const {
-  std::lock_guard guard(impl->callsLock);
-  return impl->calls;
-}
-void LocalMediationSdk::ClearCalls() {
-  std::lock_guard guard(impl->callsLock);
-  impl->calls.clear();
-}
 
-bool LocalMediationSdk::PanelShowing() const { return impl->screen.FullScreenUp(); }
-double LocalMediationSdk::SecondsLeft() const { return impl->screen.SecondsLeft(); }
-void LocalMediationSdk::ClosePanel() { impl->screen.Close(); }
 bool LocalMediationSdk::BannerShowing() const { return impl->screen.StripShown(kBannerStrip); }
 bool LocalMediationSdk::MRecShowing() const { return impl->screen.StripShown(kMRecStrip); }
-size_t LocalMediationSdk::ReportsPending() const { return impl->runtime.Pending(); }
 
 MediationSdk& MediationSdkOf(engine::World& world) {
   if (MediationSdk* installed = InstalledOf<MediationSdk>(world)) return *installed;

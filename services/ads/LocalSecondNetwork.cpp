@@ -45,10 +45,7 @@ class LocalSecondNetwork::Impl {
  public:
   explicit Impl(engine::World& w) : world(w), runtime(detail::SdkRuntime::Of(w)), screen(AdScreen::Of(w)) {}
 
-  void Log(std::string line) {
-    std::lock_guard guard(callsLock);
-    calls.push_back(std::move(line));
-  }
+  void Log(std::string line) { callLog->Add(std::move(line)); }
 
   /// `work` for later on the main thread, done only if the stand-in is still there.
   std::function<void()> Guard(std::function<void()> work) {
@@ -74,8 +71,7 @@ class LocalSecondNetwork::Impl {
   std::vector<std::weak_ptr<BannerView>> banners;
   engine::Handle<engine::Node> inspector;
   std::function<void(std::optional<std::string>)> inspectorClosed;
-  mutable std::mutex callsLock;  // guards calls
-  std::vector<std::string> calls;
+  std::shared_ptr<detail::CallLog> callLog;
 };
 
 namespace {
@@ -336,7 +332,10 @@ class LocalBanner : public BannerView {
 
 }  // namespace
 
-LocalSecondNetwork::LocalSecondNetwork(engine::World& world) : impl(std::make_shared<Impl>(world)) { impl->self = impl; }
+LocalSecondNetwork::LocalSecondNetwork(engine::World& world) : LocalAdScripting(world), impl(std::make_shared<Impl>(world)) {
+  impl->self = impl;
+  impl->callLog = callLog;
+}
 LocalSecondNetwork::~LocalSecondNetwork() = default;
 
 void LocalSecondNetwork::OnFrame(engine::World&) {}
@@ -466,24 +465,8 @@ void LocalSecondNetwork::CloseInspector() {
   });
 }
 
-void LocalSecondNetwork::QueueRewarded(RewardedOutcome outcome) { impl->runtime.Queue(outcome); }
-void LocalSecondNetwork::QueueInterstitial(InterstitialOutcome outcome) { impl->runtime.Queue(outcome); }
-void LocalSecondNetwork::QueueLoad(LoadOutcome outcome) { impl->runtime.Queue(outcome); }
-void LocalSecondNetwork::ClearQueue() { impl->runtime.ClearQueues(); }
-const LocalAdSettings& LocalSecondNetwork::Settings() const { return impl->runtime.settings; }
-void LocalSecondNetwork::SetSettings(const LocalAdSettings& value) { impl->runtime.settings = value; }
 
-std::vector<std::string> LocalSecondNetwork::Calls() const {
-  std::lock_guard guard(impl->callsLock);
-  return impl->calls;
-}
-void LocalSecondNetwork::ClearCalls() {
-  std::lock_guard guard(impl->callsLock);
-  impl->calls.clear();
-}
 
-bool LocalSecondNetwork::PanelShowing() const { return impl->screen.FullScreenUp(); }
-void LocalSecondNetwork::ClosePanel() { impl->screen.Close(); }
 bool LocalSecondNetwork::BannerShowing() const { return impl->screen.StripShown(kBannerStrip); }
 bool LocalSecondNetwork::BannerExpanded() const {
   for (const auto& weak : impl->banners) {
@@ -491,7 +474,6 @@ bool LocalSecondNetwork::BannerExpanded() const {
   }
   return false;
 }
-size_t LocalSecondNetwork::ReportsPending() const { return impl->runtime.Pending(); }
 
 SecondNetwork& SecondNetworkOf(engine::World& world) {
   if (SecondNetwork* installed = InstalledOf<SecondNetwork>(world)) return *installed;
