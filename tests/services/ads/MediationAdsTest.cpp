@@ -14,6 +14,7 @@
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/UiProbe.h"
 #include "engine/ui/UiRect.h"
+#include "services/Installed.h"
 #include "services/ads/AdScreen.h"
 #include "services/ads/LocalMediationSdk.h"
 #include "tests/services/ads/StandInFixture.h"
@@ -350,6 +351,43 @@ TEST_F(MediationAds, AMalformedSettingIsAnErrorNamingItAndKeepsItsDefault) {
     EXPECT_EQ(read.revenue, defaults.revenue);
     EXPECT_EQ(threads, defaults.threads);
   }
+}
+
+}  // namespace
+
+namespace {
+
+/// A double of the whole SDK that only says it was asked.
+class NamedDouble : public services::MediationSdk {
+ public:
+  void SetListener(std::shared_ptr<services::MediationListener>) override {}
+  bool Initialize(const std::string&) override { return asked = true; }
+  bool IsInitialized() const override { return asked; }
+  services::MediationConfiguration Configuration() const override { return {}; }
+  void LoadAd(MediationFormat, const std::string&) override {}
+  bool IsAdReady(MediationFormat, const std::string&) const override { return false; }
+  void ShowAd(MediationFormat, const std::string&, const std::string&) override {}
+  void CreateBanner(const std::string&, int) override {}
+  void SetBannerExtraParameter(const std::string&, const std::string&, const std::string&) override {}
+  void SetBannerPlacement(const std::string&, const std::string&) override {}
+  void SetBannerBackgroundColor(const std::string&, engine::Color) override {}
+  void ShowBanner(const std::string&) override {}
+  void HideBanner(const std::string&) override {}
+  void CreateMRec(const std::string&, int) override {}
+  void ShowMRec(const std::string&) override {}
+  void HideMRec(const std::string&) override {}
+  bool asked = false;
+};
+
+TEST(MediationAdsLookup, AnInstalledDoubleTakesTheStandInsPlaceInItsWorldOnly) {
+  testing_support::HeadlessWorld world;
+  testing_support::HeadlessWorld other;
+  auto stand = std::make_shared<NamedDouble>();
+  services::Install<services::MediationSdk>(*world, stand);
+  EXPECT_EQ(&services::MediationSdkOf(*world), stand.get());
+  EXPECT_NE(dynamic_cast<services::LocalMediationSdk*>(&services::MediationSdkOf(*other)), nullptr);
+  services::Install<services::MediationSdk>(*world, nullptr);
+  EXPECT_NE(dynamic_cast<services::LocalMediationSdk*>(&services::MediationSdkOf(*world)), nullptr);
 }
 
 }  // namespace
