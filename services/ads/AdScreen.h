@@ -47,7 +47,8 @@ class AdScreen : public engine::System {
   ~AdScreen() override;
   static AdScreen& Of(engine::World& world);
 
-  /// Before the components' frame calls: the countdown on real time, Esc, the scripted user.
+  /// Early among the systems, before the stand-ins' runtime sends what a close reports: the
+  /// countdown on real time, Esc.
   int Order() const override { return -100; }
   void OnFrame(engine::World& world) override;
 

@@ -313,8 +313,6 @@ LocalMediationSdk::LocalMediationSdk(engine::World& world) : LocalAdScripting(wo
 
 LocalMediationSdk::~LocalMediationSdk() = default;
 
-void LocalMediationSdk::OnFrame(engine::World&) {}
-
 void LocalMediationSdk::SetListener(std::shared_ptr<MediationListener> listener) {
   std::lock_guard guard(impl->listenerLock);
   impl->listener = std::move(listener);

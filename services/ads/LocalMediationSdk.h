@@ -27,8 +27,6 @@ class LocalMediationSdk : public engine::System, public MediationSdk, public Loc
   ~LocalMediationSdk() override;
   static constexpr const char* kNetworkName = "LocalMediation";
 
-  /// Banner and medium-rectangle refreshes on the stand-ins' clock.
-  void OnFrame(engine::World& world) override;
 
   void SetListener(std::shared_ptr<MediationListener> listener) override;
   bool Initialize(const std::string& sdkKey) override;

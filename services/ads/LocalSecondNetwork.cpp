@@ -338,8 +338,6 @@ LocalSecondNetwork::LocalSecondNetwork(engine::World& world) : LocalAdScripting(
 }
 LocalSecondNetwork::~LocalSecondNetwork() = default;
 
-void LocalSecondNetwork::OnFrame(engine::World&) {}
-
 void LocalSecondNetwork::OnAppPause(engine::World&, bool paused) {
   const AppState state = paused ? AppState::Background : AppState::Foreground;
   for (const auto& [id, onChange] : impl->appState) {

@@ -22,8 +22,6 @@ class LocalSecondNetwork : public engine::System, public SecondNetwork, public L
   ~LocalSecondNetwork() override;
   static constexpr const char* kNetworkName = "LocalSecond";
 
-  /// Banner refreshes on the stand-ins' clock.
-  void OnFrame(engine::World& world) override;
   /// The app-state notifier: background on pause, foreground on resume.
   void OnAppPause(engine::World& world, bool paused) override;
 
