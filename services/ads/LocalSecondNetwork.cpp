@@ -183,7 +183,17 @@ class LocalBanner : public BannerView {
  public:
   LocalBanner(std::shared_ptr<LocalSecondNetwork::Impl> net, std::string id) : net(net), id(std::move(id)) {}
   ~LocalBanner() override {
-    if (auto n = net.lock(); n != nullptr && onScreen) n->screen.HideStrip(kBannerStrip);
+    // The last owner may let go on any thread: the strip comes down on the main thread, unless
+    // another view of the network shows it by then.
+    auto n = net.lock();
+    if (n == nullptr || !onScreen) return;
+    LocalSecondNetwork::Impl* i = n.get();
+    n->Later(0, "banner", nullptr, [i] {
+      for (const auto& weak : i->banners) {
+        if (auto other = weak.lock(); other != nullptr && other->IsShown()) return;
+      }
+      i->screen.HideStrip(kBannerStrip);
+    });
   }
 
   const std::string& AdUnitId() const override { return id; }
@@ -407,6 +417,7 @@ std::shared_ptr<BannerView> LocalSecondNetwork::CreateBanner(const std::string& 
   impl->Log(fmt::format("banner create {}", adUnitId));
   auto banner = std::make_shared<LocalBanner>(impl, adUnitId);
   banner->weakSelf = banner;
+  std::erase_if(impl->banners, [](const std::weak_ptr<BannerView>& b) { return b.expired(); });
   impl->banners.push_back(banner);
   return banner;
 }
