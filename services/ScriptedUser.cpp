@@ -29,11 +29,11 @@ std::optional<UserAnswer> UserAnswerFromName(std::string_view name) {
 UserAnswer ReadUserAnswer(const engine::GameSettings& settings) {
   if (!settings.Has("services.user")) return UserAnswer::Agree;
   if (auto a = UserAnswerFromName(settings.GetString("services.user", "\x01"))) return *a;
-  engine::log::Error("services", "setting services.user is not one of agree, disagree, none; using agree");
+  if (settings.FirstReport("services.user")) engine::log::Error("services", "setting services.user is not one of agree, disagree, none; using agree");
   return UserAnswer::Agree;
 }
 
-ScriptedUser::ScriptedUser(engine::World& w) : world(w), answer(ReadUserAnswer(engine::GameSettings::Global())) {}
+ScriptedUser::ScriptedUser(engine::World&) : answer(ReadUserAnswer(engine::GameSettings::Global())) {}
 
 ScriptedUser& ScriptedUser::Of(engine::World& world) { return world.GetSystem<ScriptedUser>(); }
 

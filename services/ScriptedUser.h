@@ -56,7 +56,6 @@ class ScriptedUser : public engine::System {
     engine::Handle<engine::Button> button;
     double at = 0;
   };
-  engine::World& world;
   UserAnswer answer = UserAnswer::Agree;
   bool enabled = false;
   double now = 0;

@@ -30,12 +30,13 @@ bool AdScreen::Open(const FullScreenShow& show, Closed closed) {
   if (current) return false;
   detail::AdPanel panel = detail::BuildAdPanel(world, show.format, show.network, show.placement, show.showsCountdown);
   if (engine::Button* close = panel.close.Get()) close->onClick.Add([this] { Close(); });
-  Up up;
-  up.show = show;
-  up.closed = std::move(closed);
-  up.root = panel.root;
-  up.countdown = panel.countdown;
-  current = std::move(up);
+  Up opened;
+  opened.show = show;
+  opened.closed = std::move(closed);
+  opened.root = panel.root;
+  opened.countdown = panel.countdown;
+  current = std::move(opened);
+  this->up = true;
   // As on a phone: the ad's activity sends the game to the background.
   world.HoldTime();
   world.InjectPause(true);
@@ -81,13 +82,14 @@ void AdScreen::Close() {
 }
 
 void AdScreen::Finish(bool watchedToEnd) {
-  Up up = std::move(*current);
+  Up done = std::move(*current);
   current.reset();
-  if (engine::Node* root = up.root.Get()) world.Destroy(root);
+  up = false;
+  if (engine::Node* root = done.root.Get()) world.Destroy(root);
   world.ReleaseTime();
   world.InjectPause(false);
   engine::Input::Of(world).ReleaseKeyboard();
-  if (up.closed) up.closed(watchedToEnd);
+  if (done.closed) done.closed(watchedToEnd);
 }
 
 engine::Node* AdScreen::ShowStrip(const std::string& key, int position, const std::string& label, Strip kind,

@@ -5,6 +5,7 @@
 // held (the time scale cannot lift it) and every pointer and key going to the ad.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
@@ -46,14 +47,16 @@ class AdScreen : public engine::System {
   ~AdScreen() override;
   static AdScreen& Of(engine::World& world);
 
-  /// Before the components' frame calls: the countdown on real time, Esc, the scripted user.
+  /// Early among the systems, before the stand-ins' runtime sends what a close reports: the
+  /// countdown on real time, Esc.
   int Order() const override { return -100; }
   void OnFrame(engine::World& world) override;
 
   /// Puts the ad up; false (and nothing shown) when one is already up. `closed` runs once on the
   /// main thread when it leaves.
   bool Open(const FullScreenShow& show, Closed closed);
-  bool FullScreenUp() const { return current.has_value(); }
+  /// Any thread.
+  bool FullScreenUp() const { return up.load(); }
   const FullScreenShow* Current() const { return current ? &current->show : nullptr; }
   /// Real seconds the ad on screen has left before it closes by itself (0 when none).
   double SecondsLeft() const;
@@ -87,6 +90,7 @@ class AdScreen : public engine::System {
 
   engine::World& world;
   std::optional<Up> current;
+  std::atomic<bool> up{false};  // current is set, for other threads
   std::map<std::string, engine::Handle<engine::Node>> strips;
 };
 

@@ -32,13 +32,13 @@ std::string Words(std::span<const std::string_view> names) {
   return out;
 }
 
-/// The setting's word as an outcome; an error naming the setting when it is there and not one.
+/// The setting's word as an outcome; an error naming the setting, once, when it is there and not one.
 template <class E, size_t N>
 E ReadOutcome(const engine::GameSettings& settings, const char* key, const std::string_view (&names)[N], E fallback) {
   if (!settings.Has(key)) return fallback;
   const std::string word = settings.GetString(key, "\x01");
   if (auto e = FromName<E>(names, word)) return *e;
-  engine::log::Error("services", "setting {} is not one of {}; using {}", key, Words(names), names[static_cast<int>(fallback)]);
+  if (settings.FirstReport(key)) engine::log::Error("services", "setting {} is not one of {}; using {}", key, Words(names), names[static_cast<int>(fallback)]);
   return fallback;
 }
 
@@ -46,7 +46,7 @@ double ReadNumber(const engine::GameSettings& settings, const char* key, double 
   if (!settings.Has(key)) return fallback;
   const double v = settings.GetNumber(key, std::nan(""));
   if (std::isfinite(v) && v >= min && v <= max) return v;
-  engine::log::Error("services", "setting {} is not a number from {} to {}; using {}", key, min, max, fallback);
+  if (settings.FirstReport(key)) engine::log::Error("services", "setting {} is not a number from {} to {}; using {}", key, min, max, fallback);
   return fallback;
 }
 

@@ -51,7 +51,7 @@ struct LocalAdSettings {
   /// `services.ads.timeoutSeconds` (0.1 to 60), `services.ads.startSeconds` (0 to 60),
   /// `services.ads.refreshSeconds` (1 to 600), `services.ads.revenue` and
   /// `services.ads.bannerRevenue` (0 to 100). A value out of range or not one of the outcomes is
-  /// an error naming the setting, and its default is used.
+  /// an error naming the setting (once for each settings object), and its default is used.
   static LocalAdSettings Read(const engine::GameSettings& settings);
   /// `services.threads` (1 to 8), checked as the others.
   static int ReadThreads(const engine::GameSettings& settings);

@@ -12,6 +12,7 @@
 #include "engine/ui/UiRect.h"
 #include "services/Installed.h"
 #include "services/ScriptedUser.h"
+#include "services/ads/LocalAdScripting.h"
 #include "services/ads/LocalSecondNetwork.h"
 #include "services/ads/detail/AdPanel.h"
 #include "services/ads/detail/SdkRuntime.h"
@@ -39,10 +40,7 @@ class LocalConsent::Impl {
  public:
   explicit Impl(engine::World& w) : world(w), runtime(detail::SdkRuntime::Of(w)) {}
 
-  void Log(std::string line) {
-    std::lock_guard guard(callsLock);
-    calls.push_back(std::move(line));
-  }
+  void Log(std::string line) { calls.Add(std::move(line)); }
   /// `done(error)` on the SDK's thread after `delay`; `onMain` first, on the main thread.
   void Finish(double delay, Done done, std::optional<ConsentError> error, std::function<void()> onMain = {}) {
     std::weak_ptr<Impl> weak = self;
@@ -107,8 +105,7 @@ class LocalConsent::Impl {
   RequestScript next = RequestScript::Answer;
   engine::Handle<engine::Node> form;
   Done formDone;
-  mutable std::mutex callsLock;  // guards calls
-  std::vector<std::string> calls;
+  detail::CallLog calls;
 };
 
 LocalConsent::LocalConsent(engine::World& world) : impl(std::make_shared<Impl>(world)) { impl->self = impl; }
@@ -171,10 +168,7 @@ void LocalConsent::Reset() {
 bool LocalConsent::FormShowing() const { return impl->form.Get() != nullptr; }
 void LocalConsent::AnswerForm(bool personalised) { impl->Answer(personalised); }
 
-std::vector<std::string> LocalConsent::Calls() const {
-  std::lock_guard guard(impl->callsLock);
-  return impl->calls;
-}
+std::vector<std::string> LocalConsent::Calls() const { return impl->calls.Lines(); }
 
 ConsentInformation& ConsentOf(engine::World& world) {
   if (ConsentInformation* installed = InstalledOf<ConsentInformation>(world)) return *installed;

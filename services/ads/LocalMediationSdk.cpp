@@ -3,6 +3,7 @@
 #include "services/ads/LocalMediationSdk.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
 
@@ -73,10 +74,7 @@ class LocalMediationSdk::Impl {
 
   Impl(engine::World& w) : world(w), runtime(detail::SdkRuntime::Of(w)), screen(AdScreen::Of(w)) {}
 
-  void Log(std::string line) {
-    std::lock_guard guard(callsLock);
-    calls.push_back(std::move(line));
-  }
+  void Log(std::string line) { callLog->Add(std::move(line)); }
 
   /// Sends one report to the listener of the moment, on the unit's lane, after `delay` seconds;
   /// `onMain` runs on the main thread when it falls due.
@@ -113,10 +111,11 @@ class LocalMediationSdk::Impl {
     info.networkName = kNetworkName;
     info.placement = placement;
     info.revenue = revenue;
-    info.nonPersonalised = !ConsentGiven();
+    info.nonPersonalised = !consentGiven;
     return info;
   }
 
+  /// Main thread only (the stored settings).
   bool ConsentGiven() const {
     const std::string key = engine::GameSettings::Global().GetString("ads.consentKey", "");
     return !key.empty() && engine::StoredSettings::Global().GetInt(key, 0) == 1;
@@ -133,16 +132,24 @@ class LocalMediationSdk::Impl {
     if (!initialized) return FailLoad(format, id, kInternal, "the SDK has not finished starting");
     if (!FullScreen(format)) return FailLoad(format, id, kInternal, "banners load when they are created");
     if (!IsWellFormedAdUnitId(id)) return FailLoad(format, id, kInternal, "no such ad unit");
-    Unit& unit = units[{format, id}];
-    if (unit.state == State::Loading) return;
-    if (unit.state == State::Ready) {
+    int token = 0;
+    {
+      std::lock_guard guard(stateLock);
+      Unit& unit = units[{format, id}];
+      if (unit.state == State::Loading) return;
+      if (unit.state == State::None) {
+        unit.state = State::Loading;
+        token = ++unit.token;
+      }
+    }
+    if (token == 0) {
+      // Already loaded: it says so again.
       Report(0, id, [info = Info(format, id)](MediationListener& l) { l.OnAdLoaded(info); });
       return;
     }
-    unit.state = State::Loading;
-    const int token = ++unit.token;
     const LocalAdSettings& s = runtime.settings;
     const auto settle = [this, format, id, token](State to) {
+      std::lock_guard guard(stateLock);
       auto it = units.find({format, id});
       if (it != units.end() && it->second.token == token && it->second.state == State::Loading) it->second.state = to;
     };
@@ -165,21 +172,27 @@ class LocalMediationSdk::Impl {
   }
 
   bool Ready(MediationFormat format, const std::string& id) const {
+    std::lock_guard guard(stateLock);
     auto it = units.find({format, id});
     return it != units.end() && it->second.state == State::Ready;
   }
 
   void Show(MediationFormat format, const std::string& id, const std::string& placement) {
     Log(fmt::format("show {} {} {}", MediationFormatName(format), id, placement));
+    consentGiven = ConsentGiven();
     const MediationAdInfo info = Info(format, id, placement);
     const auto fail = [&](int code, std::string message) {
       Report(0, id, [info, code, message](MediationListener& l) { l.OnAdDisplayFailed(info, {code, message}); });
     };
     if (!FullScreen(format)) return fail(kInternal, "not a full-screen format");
     if (screen.FullScreenUp()) return fail(kAlreadyShowing, "another ad is showing");
-    if (!Ready(format, id)) return fail(kNotReady, "no ad is ready");
-    // The loaded ad is used up by this show, whatever comes of it.
-    units[{format, id}].state = State::None;
+    {
+      std::lock_guard guard(stateLock);
+      auto it = units.find({format, id});
+      if (it == units.end() || it->second.state != State::Ready) return fail(kNotReady, "no ad is ready");
+      // The loaded ad is used up by this show, whatever comes of it.
+      it->second.state = State::None;
+    }
     const LocalAdSettings& s = runtime.settings;
     double closesAt = s.seconds;
     if (format == MediationFormat::Rewarded) {
@@ -228,15 +241,16 @@ class LocalMediationSdk::Impl {
     v.position = position;
     v.loaded = false;
     const int token = ++v.token;
-    ScheduleRefresh(format, id, token, runtime.settings.loadSeconds);
+    ScheduleRefresh(format, id, token, runtime.settings.loadSeconds, true);
   }
 
   /// One load of the view, then the next refresh: each loaded ad is paid for while it shows.
-  void ScheduleRefresh(MediationFormat format, const std::string& id, int token, double delay) {
-    runtime.Schedule(delay, "mediation:" + id, nullptr, Guard([this, format, id, token] {
+  /// The first load takes a scripted outcome; refreshes go as the settings say.
+  void ScheduleRefresh(MediationFormat format, const std::string& id, int token, double delay, bool first = false) {
+    runtime.Schedule(delay, "mediation:" + id, nullptr, Guard([this, format, id, token, first] {
       View* v = ViewOf(format, id);
       if (v == nullptr || v->token != token) return;
-      const LoadOutcome outcome = runtime.NextLoad();
+      const LoadOutcome outcome = first ? runtime.NextLoad() : runtime.settings.load;
       if (outcome == LoadOutcome::Fill) {
         v->loaded = true;
         Apply(format, id);
@@ -280,22 +294,24 @@ class LocalMediationSdk::Impl {
   detail::SdkRuntime& runtime;
   AdScreen& screen;
   bool starting = false;
-  bool initialized = false;
+  std::atomic<bool> initialized{false};
+  std::atomic<bool> consentGiven{false};
   MediationConfiguration configuration;
+  mutable std::mutex stateLock;  // guards units
   std::map<std::pair<MediationFormat, std::string>, Unit> units;
   std::map<std::string, View> banners;
   std::map<std::string, View> mrecs;
   mutable std::mutex listenerLock;  // guards listener (the callback threads read it)
   std::shared_ptr<MediationListener> listener;
-  mutable std::mutex callsLock;  // guards calls
-  std::vector<std::string> calls;
+  std::shared_ptr<detail::CallLog> callLog;
 };
 
-LocalMediationSdk::LocalMediationSdk(engine::World& world) : impl(std::make_shared<Impl>(world)) { impl->self = impl; }
+LocalMediationSdk::LocalMediationSdk(engine::World& world) : LocalAdScripting(world), impl(std::make_shared<Impl>(world)) {
+  impl->self = impl;
+  impl->callLog = callLog;
+}
 
 LocalMediationSdk::~LocalMediationSdk() = default;
-
-void LocalMediationSdk::OnFrame(engine::World&) {}
 
 void LocalMediationSdk::SetListener(std::shared_ptr<MediationListener> listener) {
   std::lock_guard guard(impl->listenerLock);
@@ -317,6 +333,7 @@ bool LocalMediationSdk::Initialize(const std::string& sdkKey) {
       impl->runtime.settings.startSeconds, "sdk", [config](MediationListener& l) { l.OnSdkInitialized(*config); },
       [i, config] {
         config->consentGiven = i->ConsentGiven();
+        i->consentGiven = config->consentGiven;
         config->countryCode = "US";
         i->configuration = *config;
         i->initialized = true;
@@ -356,28 +373,10 @@ void LocalMediationSdk::CreateMRec(const std::string& adUnitId, int position) {
 void LocalMediationSdk::ShowMRec(const std::string& adUnitId) { impl->SetShown(MediationFormat::MRec, adUnitId, true); }
 void LocalMediationSdk::HideMRec(const std::string& adUnitId) { impl->SetShown(MediationFormat::MRec, adUnitId, false); }
 
-void LocalMediationSdk::QueueRewarded(RewardedOutcome outcome) { impl->runtime.rewardedQueue.push_back(outcome); }
-void LocalMediationSdk::QueueInterstitial(InterstitialOutcome outcome) { impl->runtime.interstitialQueue.push_back(outcome); }
-void LocalMediationSdk::QueueLoad(LoadOutcome outcome) { impl->runtime.loadQueue.push_back(outcome); }
-void LocalMediationSdk::ClearQueue() { impl->runtime.ClearQueues(); }
-const LocalAdSettings& LocalMediationSdk::Settings() const { return impl->runtime.settings; }
-void LocalMediationSdk::SetSettings(const LocalAdSettings& value) { impl->runtime.settings = value; }
 
-std::vector<std::string> LocalMediationSdk::Calls() const {
-  std::lock_guard guard(impl->callsLock);
-  return impl->calls;
-}
-void LocalMediationSdk::ClearCalls() {
-  std::lock_guard guard(impl->callsLock);
-  impl->calls.clear();
-}
 
-bool LocalMediationSdk::PanelShowing() const { return impl->screen.FullScreenUp(); }
-double LocalMediationSdk::SecondsLeft() const { return impl->screen.SecondsLeft(); }
-void LocalMediationSdk::ClosePanel() { impl->screen.Close(); }
 bool LocalMediationSdk::BannerShowing() const { return impl->screen.StripShown(kBannerStrip); }
 bool LocalMediationSdk::MRecShowing() const { return impl->screen.StripShown(kMRecStrip); }
-size_t LocalMediationSdk::ReportsPending() const { return impl->runtime.Pending(); }
 
 MediationSdk& MediationSdkOf(engine::World& world) {
   if (MediationSdk* installed = InstalledOf<MediationSdk>(world)) return *installed;

@@ -1,8 +1,8 @@
 // The local stand-in for the ad-mediation SDK. Loads, start-up and reports run on the stand-ins'
 // clock and threads (detail::SdkRuntime): the clock moves by each frame's real time, so a test
 // steps the world to move it; every report that is due has reached the listener by the end of
-// the frame. Outcomes come from queues that tests and the console (`ads`) fill, else from the
-// settings services.ads.*. Ads are shown on the AdScreen. Every call is written to a log.
+// the frame. Outcomes, settings and the log of calls: LocalAdScripting. Ads are shown on the
+// AdScreen.
 #pragma once
 
 #include <deque>
@@ -13,21 +13,20 @@
 #include <vector>
 
 #include "engine/core/System.h"
-#include "services/ads/LocalAdSettings.h"
+#include "services/ads/LocalAdScripting.h"
 #include "services/ads/MediationSdk.h"
 
 namespace services {
 
-/// Main thread only, except where a call says otherwise.
-class LocalMediationSdk : public engine::System, public MediationSdk {
+/// Main thread only, except LoadAd and IsAdReady (any thread, as the real SDK's) and where a call
+/// says otherwise.
+class LocalMediationSdk : public engine::System, public MediationSdk, public LocalAdScripting {
  public:
   /// Reads its settings once and adds the console command `ads`.
   explicit LocalMediationSdk(engine::World& world);
   ~LocalMediationSdk() override;
   static constexpr const char* kNetworkName = "LocalMediation";
 
-  /// Banner and medium-rectangle refreshes on the stand-ins' clock.
-  void OnFrame(engine::World& world) override;
 
   void SetListener(std::shared_ptr<MediationListener> listener) override;
   bool Initialize(const std::string& sdkKey) override;
@@ -46,31 +45,9 @@ class LocalMediationSdk : public engine::System, public MediationSdk {
   void ShowMRec(const std::string& adUnitId) override;
   void HideMRec(const std::string& adUnitId) override;
 
-  // Scripting, for tests and the console.
-  /// The outcome of the next rewarded (interstitial) show that has none queued before it.
-  void QueueRewarded(RewardedOutcome outcome);
-  void QueueInterstitial(InterstitialOutcome outcome);
-  /// The outcome of the next load of any format.
-  void QueueLoad(LoadOutcome outcome);
-  void ClearQueue();
-  /// The settings both networks share (services.ads.*).
-  const LocalAdSettings& Settings() const;
-  void SetSettings(const LocalAdSettings& value);
-  /// Every call made, one line each ("initialize", "load rewarded <id>", "show interstitial <id>
-  /// <placement>", "banner show <id>" ...), oldest first.
-  std::vector<std::string> Calls() const;
-  void ClearCalls();
-
-  /// A full-screen ad is on screen (either network's).
-  bool PanelShowing() const;
-  /// Real seconds the ad on screen has left.
-  double SecondsLeft() const;
-  /// What the panel's close button does.
-  void ClosePanel();
+  /// The banner and the medium rectangle are on screen.
   bool BannerShowing() const;
   bool MRecShowing() const;
-  /// Any thread. Reports due or running and not delivered yet.
-  size_t ReportsPending() const;
 
  private:
   class Impl;

@@ -2,6 +2,7 @@
 // notifier and the ad inspector, with their events sent through the stand-ins' runtime.
 #include "services/ads/LocalSecondNetwork.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -44,10 +45,7 @@ class LocalSecondNetwork::Impl {
  public:
   explicit Impl(engine::World& w) : world(w), runtime(detail::SdkRuntime::Of(w)), screen(AdScreen::Of(w)) {}
 
-  void Log(std::string line) {
-    std::lock_guard guard(callsLock);
-    calls.push_back(std::move(line));
-  }
+  void Log(std::string line) { callLog->Add(std::move(line)); }
 
   /// `work` for later on the main thread, done only if the stand-in is still there.
   std::function<void()> Guard(std::function<void()> work) {
@@ -66,15 +64,14 @@ class LocalSecondNetwork::Impl {
   detail::SdkRuntime& runtime;
   AdScreen& screen;
   bool starting = false;
-  bool initialized = false;
+  std::atomic<bool> initialized{false};
   std::vector<std::function<void()>> startWaiters;
   std::map<int, std::function<void(AppState)>> appState;
   int nextSubscription = 1;
   std::vector<std::weak_ptr<BannerView>> banners;
   engine::Handle<engine::Node> inspector;
   std::function<void(std::optional<std::string>)> inspectorClosed;
-  mutable std::mutex callsLock;  // guards calls
-  std::vector<std::string> calls;
+  std::shared_ptr<detail::CallLog> callLog;
 };
 
 namespace {
@@ -175,8 +172,8 @@ class LocalAd : public FullScreenAd {
   std::weak_ptr<LocalSecondNetwork::Impl> net;
   const SecondFormat format;
   const std::string id;
-  bool used = false;
-  bool destroyed = false;
+  std::atomic<bool> used{false};
+  std::atomic<bool> destroyed{false};
   mutable std::mutex eventsLock;  // guards events
   FullScreenAdEvents events;
 };
@@ -186,7 +183,17 @@ class LocalBanner : public BannerView {
  public:
   LocalBanner(std::shared_ptr<LocalSecondNetwork::Impl> net, std::string id) : net(net), id(std::move(id)) {}
   ~LocalBanner() override {
-    if (auto n = net.lock(); n != nullptr && onScreen) n->screen.HideStrip(kBannerStrip);
+    // The last owner may let go on any thread: the strip comes down on the main thread, unless
+    // another view of the network shows it by then.
+    auto n = net.lock();
+    if (n == nullptr || !onScreen) return;
+    LocalSecondNetwork::Impl* i = n.get();
+    n->Later(0, "banner", nullptr, [i] {
+      for (const auto& weak : i->banners) {
+        if (auto other = weak.lock(); other != nullptr && other->IsShown()) return;
+      }
+      i->screen.HideStrip(kBannerStrip);
+    });
   }
 
   const std::string& AdUnitId() const override { return id; }
@@ -335,10 +342,11 @@ class LocalBanner : public BannerView {
 
 }  // namespace
 
-LocalSecondNetwork::LocalSecondNetwork(engine::World& world) : impl(std::make_shared<Impl>(world)) { impl->self = impl; }
+LocalSecondNetwork::LocalSecondNetwork(engine::World& world) : LocalAdScripting(world), impl(std::make_shared<Impl>(world)) {
+  impl->self = impl;
+  impl->callLog = callLog;
+}
 LocalSecondNetwork::~LocalSecondNetwork() = default;
-
-void LocalSecondNetwork::OnFrame(engine::World&) {}
 
 void LocalSecondNetwork::OnAppPause(engine::World&, bool paused) {
   const AppState state = paused ? AppState::Background : AppState::Foreground;
@@ -385,7 +393,6 @@ void LocalSecondNetwork::Load(SecondFormat format, const std::string& adUnitId, 
   switch (impl->runtime.NextLoad()) {
     case LoadOutcome::Fill: {
       auto ad = std::make_shared<std::shared_ptr<LocalAd>>();
-      std::shared_ptr<Impl> net = impl;
       impl->Later(
           s.loadSeconds, adUnitId,
           [done, ad] {
@@ -410,6 +417,7 @@ std::shared_ptr<BannerView> LocalSecondNetwork::CreateBanner(const std::string& 
   impl->Log(fmt::format("banner create {}", adUnitId));
   auto banner = std::make_shared<LocalBanner>(impl, adUnitId);
   banner->weakSelf = banner;
+  std::erase_if(impl->banners, [](const std::weak_ptr<BannerView>& b) { return b.expired(); });
   impl->banners.push_back(banner);
   return banner;
 }
@@ -466,24 +474,8 @@ void LocalSecondNetwork::CloseInspector() {
   });
 }
 
-void LocalSecondNetwork::QueueRewarded(RewardedOutcome outcome) { impl->runtime.rewardedQueue.push_back(outcome); }
-void LocalSecondNetwork::QueueInterstitial(InterstitialOutcome outcome) { impl->runtime.interstitialQueue.push_back(outcome); }
-void LocalSecondNetwork::QueueLoad(LoadOutcome outcome) { impl->runtime.loadQueue.push_back(outcome); }
-void LocalSecondNetwork::ClearQueue() { impl->runtime.ClearQueues(); }
-const LocalAdSettings& LocalSecondNetwork::Settings() const { return impl->runtime.settings; }
-void LocalSecondNetwork::SetSettings(const LocalAdSettings& value) { impl->runtime.settings = value; }
 
-std::vector<std::string> LocalSecondNetwork::Calls() const {
-  std::lock_guard guard(impl->callsLock);
-  return impl->calls;
-}
-void LocalSecondNetwork::ClearCalls() {
-  std::lock_guard guard(impl->callsLock);
-  impl->calls.clear();
-}
 
-bool LocalSecondNetwork::PanelShowing() const { return impl->screen.FullScreenUp(); }
-void LocalSecondNetwork::ClosePanel() { impl->screen.Close(); }
 bool LocalSecondNetwork::BannerShowing() const { return impl->screen.StripShown(kBannerStrip); }
 bool LocalSecondNetwork::BannerExpanded() const {
   for (const auto& weak : impl->banners) {
@@ -491,7 +483,6 @@ bool LocalSecondNetwork::BannerExpanded() const {
   }
   return false;
 }
-size_t LocalSecondNetwork::ReportsPending() const { return impl->runtime.Pending(); }
 
 SecondNetwork& SecondNetworkOf(engine::World& world) {
   if (SecondNetwork* installed = InstalledOf<SecondNetwork>(world)) return *installed;

@@ -1,7 +1,7 @@
 // The local stand-in for the second ad network and its consent SDK. Start-up, loads and events
-// run on the stand-ins' clock and threads (detail::SdkRuntime), outcomes come from the shared
-// settings services.ads.* or from a queue of its own, ads are shown on the AdScreen, the app-state
-// notifier follows the engine's pause, and every call is written to a log.
+// run on the stand-ins' clock and threads (detail::SdkRuntime), outcomes, settings and the log of
+// calls are LocalAdScripting's, ads are shown on the AdScreen, and the app-state notifier follows
+// the engine's pause.
 #pragma once
 
 #include <memory>
@@ -10,20 +10,18 @@
 
 #include "engine/core/System.h"
 #include "services/ads/Consent.h"
-#include "services/ads/LocalAdSettings.h"
+#include "services/ads/LocalAdScripting.h"
 #include "services/ads/SecondNetwork.h"
 
 namespace services {
 
 /// Main thread only, except where a call says otherwise.
-class LocalSecondNetwork : public engine::System, public SecondNetwork {
+class LocalSecondNetwork : public engine::System, public SecondNetwork, public LocalAdScripting {
  public:
   explicit LocalSecondNetwork(engine::World& world);
   ~LocalSecondNetwork() override;
   static constexpr const char* kNetworkName = "LocalSecond";
 
-  /// Banner refreshes on the stand-ins' clock.
-  void OnFrame(engine::World& world) override;
   /// The app-state notifier: background on pause, foreground on resume.
   void OnAppPause(engine::World& world, bool paused) override;
 
@@ -35,28 +33,12 @@ class LocalSecondNetwork : public engine::System, public SecondNetwork {
   void UnsubscribeAppState(int id) override;
   void OpenAdInspector(std::function<void(std::optional<std::string> error)> closed) override;
 
-  // Scripting, for tests.
-  void QueueRewarded(RewardedOutcome outcome);
-  void QueueInterstitial(InterstitialOutcome outcome);
-  void QueueLoad(LoadOutcome outcome);
-  void ClearQueue();
-  /// The settings both networks share (services.ads.*).
-  const LocalAdSettings& Settings() const;
-  void SetSettings(const LocalAdSettings& value);
-  std::vector<std::string> Calls() const;
-  void ClearCalls();
-  /// The full-screen ad on screen (either network's), as on LocalMediationSdk.
-  bool PanelShowing() const;
-  void ClosePanel();
   /// The collapsible banner is on screen, and opened expanded.
   bool BannerShowing() const;
   bool BannerExpanded() const;
   /// The ad inspector is open.
   bool InspectorOpen() const;
   void CloseInspector();
-  /// Any thread. Reports due or running and not delivered yet.
-  size_t ReportsPending() const;
-
   /// The stand-in's state, shared with the ads and banner views it hands out.
   class Impl;
 

@@ -76,7 +76,8 @@ class MediationListener {
   virtual void OnUserRewarded(const MediationAdInfo& ad) { (void)ad; }
 };
 
-/// Main thread only; every outcome comes through the listener.
+/// Main thread only, except LoadAd and IsAdReady, which any thread may call (a listener reloads
+/// from inside its callbacks); every outcome comes through the listener.
 class MediationSdk {
  public:
   virtual ~MediationSdk() = default;

@@ -60,7 +60,8 @@ struct FullScreenAdEvents {
   std::function<void(const SecondAdError&)> onFailedToOpen;
 };
 
-/// One loaded app-open, interstitial or rewarded ad. Main thread only, except SetEvents.
+/// One loaded app-open, interstitial or rewarded ad. Show is for the main thread only; the rest
+/// for any thread.
 class FullScreenAd {
  public:
   virtual ~FullScreenAd() = default;
@@ -111,8 +112,8 @@ class BannerView {
 /// The app going to the background (true) and coming back (false): the engine's pause.
 enum class AppState { Foreground, Background };
 
-/// Main thread only; the start-up completion and the loads' completions come on the network's
-/// threads.
+/// Main thread only, except Load, which any thread may call (a manager reloads from inside an ad's
+/// events); the start-up completion and the loads' completions come on the network's threads.
 class SecondNetwork {
  public:
   virtual ~SecondNetwork() = default;

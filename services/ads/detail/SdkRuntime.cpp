@@ -91,25 +91,53 @@ bool SdkRuntime::RunDue() {
   return !ready.empty();
 }
 
-RewardedOutcome SdkRuntime::NextRewarded() { return Take(rewardedQueue, settings.rewarded); }
-InterstitialOutcome SdkRuntime::NextInterstitial() { return Take(interstitialQueue, settings.interstitial); }
-LoadOutcome SdkRuntime::NextLoad() { return Take(loadQueue, settings.load); }
+void SdkRuntime::Queue(RewardedOutcome outcome) {
+  std::lock_guard guard(queueLock);
+  rewardedQueue.push_back(outcome);
+}
+void SdkRuntime::Queue(InterstitialOutcome outcome) {
+  std::lock_guard guard(queueLock);
+  interstitialQueue.push_back(outcome);
+}
+void SdkRuntime::Queue(LoadOutcome outcome) {
+  std::lock_guard guard(queueLock);
+  loadQueue.push_back(outcome);
+}
+RewardedOutcome SdkRuntime::NextRewarded() {
+  std::lock_guard guard(queueLock);
+  return Take(rewardedQueue, settings.rewarded);
+}
+InterstitialOutcome SdkRuntime::NextInterstitial() {
+  std::lock_guard guard(queueLock);
+  return Take(interstitialQueue, settings.interstitial);
+}
+LoadOutcome SdkRuntime::NextLoad() {
+  std::lock_guard guard(queueLock);
+  return Take(loadQueue, settings.load);
+}
+
+bool SdkRuntime::QueuesEmpty() const {
+  std::lock_guard guard(queueLock);
+  return rewardedQueue.empty() && interstitialQueue.empty() && loadQueue.empty();
+}
 
 void SdkRuntime::ClearQueues() {
+  std::lock_guard guard(queueLock);
   rewardedQueue.clear();
   interstitialQueue.clear();
   loadQueue.clear();
 }
 
 std::string SdkRuntime::ConsoleCommand(const std::vector<std::string>& args) {
+  if (args.size() == 1 && args[0] == "clear") {
+    ClearQueues();
+    return "queues cleared";
+  }
+  std::lock_guard guard(queueLock);
   if (args.empty()) {
     return fmt::format("rewarded: queued {}, then {}; interstitial: queued {}, then {}; load: queued {}, then {}",
                        QueueText(rewardedQueue), OutcomeName(settings.rewarded), QueueText(interstitialQueue),
                        OutcomeName(settings.interstitial), QueueText(loadQueue), OutcomeName(settings.load));
-  }
-  if (args.size() == 1 && args[0] == "clear") {
-    ClearQueues();
-    return "queues cleared";
   }
   const std::string& kind = args[0];
   if (args.size() < 2 || (kind != "rewarded" && kind != "interstitial" && kind != "load")) return kUsage;

@@ -44,16 +44,18 @@ class SdkRuntime : public engine::System {
   double Now() const;
   size_t Threads() const { return threads.size(); }
 
-  // What the ads do, shared by both networks: the settings services.ads.*, and queues that tests
-  // and the console command `ads` fill, taken before the settings. Main thread only.
+  // What the ads do, shared by both networks: the settings services.ads.* (set on the main thread
+  // between runs of the callbacks), and queues that tests and the console command `ads` fill,
+  // taken before the settings. The queue calls are for any thread.
   LocalAdSettings settings;
-  std::deque<RewardedOutcome> rewardedQueue;
-  std::deque<InterstitialOutcome> interstitialQueue;
-  std::deque<LoadOutcome> loadQueue;
+  void Queue(RewardedOutcome outcome);
+  void Queue(InterstitialOutcome outcome);
+  void Queue(LoadOutcome outcome);
   RewardedOutcome NextRewarded();
   InterstitialOutcome NextInterstitial();
   LoadOutcome NextLoad();
   void ClearQueues();
+  bool QueuesEmpty() const;
 
   /// Tests that race the callbacks against the main thread turn the frame's wait off.
   void SetWaitEachFrame(bool value) { waitEachFrame = value; }
@@ -71,6 +73,10 @@ class SdkRuntime : public engine::System {
   CallbackThread& ThreadOf(const std::string& lane);
   std::string ConsoleCommand(const std::vector<std::string>& args);
 
+  mutable std::mutex queueLock;  // guards the three queues
+  std::deque<RewardedOutcome> rewardedQueue;
+  std::deque<InterstitialOutcome> interstitialQueue;
+  std::deque<LoadOutcome> loadQueue;
   mutable std::mutex lock;  // guards now, due, sequence
   double now = 0;
   uint64_t sequence = 0;
