@@ -1,4 +1,5 @@
-// The ad layer's scene components: the controller (its ids are settings) and the network check.
+// The ad layer's scene components: the controller (its ids are settings), the consent notice and
+// the network check, with the event tracker that stands beside the controller in the boot scene.
 #include "ads/RegisterAdsComponents.h"
 
 #include "ads/AdsController.h"
@@ -6,11 +7,13 @@
 #include "ads/network/NetworkController.h"
 #include "ads/policy/PopupGDPR.h"
 #include "engine/core/ComponentRegistry.h"
+#include "tracking/RegisterTrackingComponents.h"
 
 namespace Lumo {
 
 void RegisterAdsComponents() {
   auto& registry = engine::ComponentRegistry::Global();
+  RegisterTrackingComponents();
   if (registry.Find("AdsController") != nullptr) return;
   registry.Register<AdsController>("AdsController")
       .Field("popupGDPR", &AdsController::popupGDPR)

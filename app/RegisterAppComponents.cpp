@@ -29,6 +29,7 @@
 #include "game/offers/RegisterOfferComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/splash/RegisterSplashComponents.h"
+#include "tracking/RegisterTrackingComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 
 namespace vexa {
@@ -49,6 +50,7 @@ void RegisterAppComponents() {
   Lumo::RegisterServiceComponents();  // scene changes, toasts, popups, sound
   Lumo::RegisterEffectComponents();
   Lumo::RegisterAdsComponents();
+  Lumo::RegisterTrackingComponents();
   Lumo::RegisterUnitComponents();
   Lumo::RegisterCombatComponents();
   Lumo::RegisterOfferComponents();

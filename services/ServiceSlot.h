@@ -18,6 +18,13 @@ class World;
 
 namespace services {
 
+/// A service that has work to finish on the app's quit path (lines still to be written).
+class FinishesAtQuit {
+ public:
+  virtual ~FinishesAtQuit() = default;
+  virtual void FinishAtQuit() = 0;
+};
+
 /// The world's instance of one service. Main thread only.
 template <class Service>
 class ServiceSlot : public engine::System {
@@ -36,6 +43,10 @@ class ServiceSlot : public engine::System {
   void Install(std::shared_ptr<Service> replacement) { service = std::move(replacement); }
   /// The instance in use, or null before the first use.
   Service* Current() const { return service.get(); }
+
+  void OnQuit(engine::World&) override {
+    if (auto* finishing = dynamic_cast<FinishesAtQuit*>(service.get())) finishing->FinishAtQuit();
+  }
 
  private:
   engine::World& world;

@@ -21,6 +21,8 @@ class Component : public Object {
   ~Component() override;
 
   Node& GetNode() const { return *node; }
+  /// The node, or null for a component that was never added to one.
+  Node* NodeOrNull() const { return node; }
   World& GetWorld() const { return node->GetWorld(); }
   /// Registered type name ("CoreGame"), or "" for types that scenes cannot name.
   std::string_view TypeName() const;

@@ -23,6 +23,8 @@ class System {
   /// The application was paused or resumed, or lost or regained focus (before the components hear it).
   virtual void OnAppPause(World&, bool /*paused*/) {}
   virtual void OnAppFocus(World&, bool /*focused*/) {}
+  /// The quit path, after every component's OnQuit and before the scenes are torn down.
+  virtual void OnQuit(World&) {}
 };
 
 }  // namespace engine

@@ -555,6 +555,7 @@ void World::Quit() {
     if (c == nullptr || !c->created || !c->IsActiveAndEnabled()) continue;
     Guarded("OnQuit", *c, [&] { c->OnQuit(); });
   }
+  for (System* system : SystemsSnapshot()) system->OnQuit(*this);
   pendingScene.reset();
   UnloadScene(*activeScene);
   UnloadScene(*keptScene);

@@ -1,8 +1,10 @@
-// The buffs' ad requests, and one log line per grant where the ad reports will hook in.
+// The buffs' ad requests, and the ad log of every buff granted for a rewarded ad.
 #include "game/offers/BuffAds.h"
 
 #include "ads/AdsController.h"
 #include "engine/core/Log.h"
+#include "framework/data/GlobalData.h"
+#include "norvo/analytics/NAdLog.h"
 
 namespace Lumo {
 
@@ -15,6 +17,9 @@ void AskBuffAd(const char* placement, std::function<void(bool)> answer) {
   ads->ShowRewardedVideo(std::move(answer), {}, placement);
 }
 
-void ReportBuffReward(std::string_view adWhere) { engine::log::Info("offers", "buff granted for an ad at {}", adWhere); }
+void ReportBuffReward(std::string_view adWhere) {
+  engine::log::Info("offers", "buff granted for an ad at {}", adWhere);
+  norvo::NAdLog(norvo::AdType::Reward, std::string(adWhere), GlobalData::CheckPoint().ID).Send();
+}
 
 }  // namespace Lumo

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,12 +33,30 @@ class ConfigValues {
   std::optional<int64_t> GetInteger(std::string_view key) const;
   std::optional<double> GetDouble(std::string_view key) const;
   std::optional<bool> GetBool(std::string_view key) const;
+  /// The active values hold a server value for `key`.
+  bool HasServerValue(std::string_view key) const { return active.find(key) != active.end(); }
   const std::vector<ConfigDefault>& Defaults() const { return defaults; }
 
  private:
   std::vector<ConfigDefault> defaults;
   std::optional<std::map<std::string, ConfigValue, std::less<>>> fetched;
   std::map<std::string, ConfigValue, std::less<>> active;
+};
+
+/// The part a remote-configuration service shares: its values and fetch facts under one lock,
+/// and the reads of both. Any thread.
+class StoredConfigService : public RemoteConfigService {
+ public:
+  FetchInfo Info() const override;
+  std::optional<int64_t> GetInteger(std::string_view key) const override;
+  std::optional<double> GetDouble(std::string_view key) const override;
+  std::optional<bool> GetBool(std::string_view key) const override;
+  bool HasServerValue(std::string_view key) const override;
+
+ protected:
+  mutable std::mutex lock;  // guards values, info and what subclasses say
+  ConfigValues values;
+  FetchInfo info;
 };
 
 }  // namespace services

@@ -75,6 +75,8 @@ class RemoteConfigService {
   virtual std::optional<int64_t> GetInteger(std::string_view key) const = 0;
   virtual std::optional<double> GetDouble(std::string_view key) const = 0;
   virtual std::optional<bool> GetBool(std::string_view key) const = 0;
+  /// Any thread. The active values hold a server value for `key` (not only its default).
+  virtual bool HasServerValue(std::string_view key) const = 0;
 };
 
 /// The world's remote-configuration service: the installed one, else the local stand-in

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/ads/detail/CallbackThread.h"
+#include "services/detail/HeldCompletions.h"
 #include "services/remoteconfig/ConfigValues.h"
 #include "services/remoteconfig/RemoteConfigService.h"
 
@@ -31,22 +31,18 @@ struct ScriptedFetch {
 };
 
 /// Any thread.
-class ScriptedRemoteConfig : public RemoteConfigService {
+class ScriptedRemoteConfig : public StoredConfigService {
  public:
   void SetDefaultsAsync(std::vector<ConfigDefault> defaults, Done done) override;
   void FetchAsync(std::chrono::seconds cacheExpiration, Done done) override;
-  FetchInfo Info() const override;
   void ActivateAsync(ActivateDone done) override;
-  std::optional<int64_t> GetInteger(std::string_view key) const override;
-  std::optional<double> GetDouble(std::string_view key) const override;
-  std::optional<bool> GetBool(std::string_view key) const override;
 
   void QueueFetch(ScriptedFetch outcome);
   /// While held, finished calls wait; Release hands them to the service's thread in order.
-  void Hold(bool held);
-  void Release();
+  void Hold(bool held) { completions.Hold(held); }
+  void Release() { completions.Release(); }
   /// Returns once every completion handed to the service's thread so far has run.
-  void WaitIdle();
+  void WaitIdle() { completions.WaitIdle(); }
 
   /// "setDefaults N", "fetch S" (the cache expiration in seconds), "activate", in call order.
   std::vector<std::string> CallLog() const;
@@ -54,17 +50,11 @@ class ScriptedRemoteConfig : public RemoteConfigService {
   std::vector<ConfigDefault> Defaults() const;
 
  private:
-  void Finish(std::function<void()> completion);
-
-  mutable std::mutex lock;  // guards everything below but thread
-  ConfigValues values;
+  // Guarded by lock.
   std::deque<ScriptedFetch> outcomes;
-  FetchInfo info;
   std::vector<std::string> log;
   int fetches = 0;
-  bool held = false;
-  std::vector<std::function<void()>> waiting;
-  detail::CallbackThread thread;
+  detail::HeldCompletions completions;
 };
 
 }  // namespace services

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -280,6 +281,18 @@ TEST_F(Segments, MenuTimeAddsOnlyBetweenLevelsAndIsCapped) {
   Config::AddCountLevelStartSum();
   EXPECT_FALSE(Config::isActiveTimeMenu);
   EXPECT_EQ(Config::countTimeMenu, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Segments, HugeRemoteTimesSaturateTheBudgetInsteadOfWrapping) {
+  Config::SECOND_VIEW_REWARD_ADD = std::numeric_limits<int32_t>::max();
+  Start({{"qon_first_setup_type_user", 1}, {"qon_count_time_type_user", 5}});
+  Config::AddCountRewardedAds();
+  EXPECT_EQ(Config::COUNT_TIME_INGAME, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(prefs->GetInt("qon_count_time_type_user"), std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // collector: a local stand-in for the publisher's analytics collector. It listens with HTTPS on
-// loopback, answers the single, batch and test paths and the configuration request, keeps every
-// received record in SQLite and prints counts.
+// loopback, answers the single, batch and test paths, the configuration request and the game's
+// remote configuration, keeps every received record in SQLite and prints counts.
 //
-//   collector [--port 8443] [--dir collector-data]
+//   collector [--port 8443] [--dir collector-data] [--remote-config FILE]
+//
+// GET /remote-config answers the file given with --remote-config, read at each request (so it
+// can be edited while the collector runs), or {} without one.
 //
 // On first start it makes a CA and a server certificate for 127.0.0.1 and localhost in the
 // folder and prints the CA file to give the game (norvo.http.caFile) or norvo-demo (--ca).
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -80,7 +84,7 @@ void StopOnSignal(int) {
 }
 
 int Usage() {
-  std::cerr << "usage: collector [--port N] [--dir FOLDER]\n";
+  std::cerr << "usage: collector [--port N] [--dir FOLDER] [--remote-config FILE]\n";
   return 2;
 }
 
@@ -89,6 +93,7 @@ int Usage() {
 int main(int argc, char** argv) {
   int port = 8443;
   fs::path dir = "collector-data";
+  fs::path remoteConfig;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -101,6 +106,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--dir") {
       dir = value;
+    } else if (arg == "--remote-config") {
+      remoteConfig = value;
     } else {
       return Usage();
     }
@@ -161,6 +168,22 @@ int main(int argc, char** argv) {
     server.Post("/kapigateway/abtestingservice/sdk-request/get-config", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"runningAbTesting":null,"abTestingFields":[],"campaignMeta":{},"configs":{}})",
                       "application/json");
+    });
+    // The game's remote configuration: the file as it is now, or no values at all.
+    server.Get("/remote-config", [&remoteConfig](const httplib::Request&, httplib::Response& res) {
+      if (remoteConfig.empty()) {
+        res.set_content("{}", "application/json");
+        return;
+      }
+      std::ifstream in(remoteConfig, std::ios::binary);
+      if (!in) {
+        res.status = 500;
+        res.set_content("the remote configuration file cannot be read", "text/plain");
+        return;
+      }
+      std::ostringstream text;
+      text << in.rdbuf();
+      res.set_content(text.str(), "application/json");
     });
     server.Get("/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
 

@@ -9,6 +9,7 @@
 #include "framework/scene/ManagerScene.h"
 #include "game/player/DesktopControls.h"
 #include "norvo/analytics/NAdLog.h"
+#include "services/analytics/AnalyticsService.h"
 #include "tracking/TrackingManager.h"
 
 namespace Lumo {
@@ -28,7 +29,8 @@ void LosePanel::OnCreate() {
     b->GetNode().SetActive(NextCheckPoint() != nullptr);
   }
   const int32_t id = GlobalData::CheckPoint().ID;
-  TrackingManager::instance().LogEvent(TrackingManager::DeadCheckpointEvent(id));
+  // Straight to the analytics service: this one is sent even before the tracker started it.
+  services::AnalyticsOf(GetWorld()).LogEvent(TrackingManager::DeadCheckpointEvent(id));
   TrackingManager::instance().LogLevelLose(id, 0);
 }
 

@@ -2,12 +2,13 @@
 #include "services/ads/detail/CallbackThread.h"
 
 #include <exception>
+#include <utility>
 
 #include "engine/core/Log.h"
 
 namespace services::detail {
 
-CallbackThread::CallbackThread() : worker([this] { Run(); }) {}
+CallbackThread::CallbackThread(std::string category) : category(std::move(category)), worker([this] { Run(); }) {}
 
 CallbackThread::~CallbackThread() {
   {
@@ -51,9 +52,9 @@ void CallbackThread::Run() {
     try {
       call();
     } catch (const std::exception& e) {
-      engine::log::Error("ads", "an ad network report failed: {}", e.what());
+      engine::log::Error(category, "a call on the service's thread failed: {}", e.what());
     } catch (...) {
-      engine::log::Error("ads", "an ad network report failed with an unknown error");
+      engine::log::Error(category, "a call on the service's thread failed with an unknown error");
     }
     guard.lock();
     --running;

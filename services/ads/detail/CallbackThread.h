@@ -7,13 +7,15 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace services::detail {
 
 class CallbackThread {
  public:
-  CallbackThread();
+  /// `category`: where a call that throws is reported.
+  explicit CallbackThread(std::string category = "ads");
   /// Stops the thread; calls that have not started are dropped.
   ~CallbackThread();
   CallbackThread(const CallbackThread&) = delete;
@@ -29,6 +31,7 @@ class CallbackThread {
  private:
   void Run();
 
+  const std::string category;
   mutable std::mutex lock;  // guards calls, running and stopping
   std::condition_variable wake;
   std::condition_variable idle;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -63,6 +64,24 @@ int StoredCheckPointId(const testing_support::TempFolder& data) {
   return digits == std::string::npos ? -1 : std::stoi(text.substr(digits));
 }
 
+/// The output without the lines of failed remote-configuration fetches: no server answers these
+/// runs, and a route's failures are what "failed" is looked for.
+std::string WithoutFetchFailures(const std::string& output) {
+  std::string kept;
+  size_t start = 0;
+  while (start < output.size()) {
+    size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    const std::string_view line(output.data() + start, end - start);
+    if (line.find("remote config: fetch failed") == std::string_view::npos &&
+        line.find("remote config: gave up after") == std::string_view::npos) {
+      kept.append(line).push_back('\n');
+    }
+    start = end + 1;
+  }
+  return kept;
+}
+
 TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
   struct Case {
     const char* name;
@@ -98,7 +117,7 @@ TEST(AutoplayRunTest, RoutesPlayOnTheShippedScenes) {
     const ProcessResult r = RunVexa("--headless --seed 1 --data-dir " + data.path.string() + " " + c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.All();
     for (const std::string& s : c.says) EXPECT_NE(r.All().find(s), std::string::npos) << s << "\n" << r.All();
-    for (const std::string& s : c.never) EXPECT_EQ(r.All().find(s), std::string::npos) << s << "\n" << r.All();
+    for (const std::string& s : c.never) EXPECT_EQ(WithoutFetchFailures(r.All()).find(s), std::string::npos) << s << "\n" << r.All();
   }
 }
 
@@ -170,6 +189,8 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
     std::string checkPoint;
     std::vector<std::string> says;
     std::vector<Span> spans;
+    /// Events in the data folder's analytics.jsonl.
+    std::vector<std::string> records = {};
   };
   const std::vector<Case> cases = {
       {"revive.json", "", "",
@@ -178,10 +199,10 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
       {"revive-declined.json", "VEXA_SERVICES_ADS_REWARDED=closed", "",
        {"autoplay: decline ok at", "autoplay: end of the game ok at"},
        {}},
-      {"lose-retry.json", "VEXA_SERVICES_ADS_REWARDED=closed", "",
-       {"LogEvent Dead_checkpoint_0", "LogLevelReplay level=0", "autoplay: back at the checkpoint ok at",
-        "autoplay: alive again ok at"},
-       {}},
+      {"lose-retry.json", "VEXA_SERVICES_ADS_REWARDED=closed VEXA_SERVICES_ANALYTICS_LATENCY_SECONDS=0", "",
+       {"autoplay: back at the checkpoint ok at", "autoplay: alive again ok at"},
+       {},
+       {R"("name":"Dead_checkpoint_0")", R"("name":"check_level_Lose_0")", R"("name":"level_fail")"}},
       {"jetpack-offer.json", "", R"({"x": 5.25, "y": 1, "z": 18.8})",
        {"buff granted for an ad at Pop_Up_JetPack", "autoplay: landed after the flight ok at"},
        {{"claim", "advertisement", 5.0, 5.2}, {"advertisement", "landed after the flight", 15.3, 17}}},
@@ -199,6 +220,8 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
     ASSERT_EQ(r.exitCode, 0) << output;
     EXPECT_NE(output.find("autoplay: route done"), std::string::npos) << output;
     for (const std::string& say : c.says) EXPECT_NE(output.find(say), std::string::npos) << say << "\n" << output;
+    const std::string analytics = testing_support::TempFolder::Read(data / "analytics.jsonl");
+    for (const std::string& record : c.records) EXPECT_NE(analytics.find(record), std::string::npos) << record << "\n" << analytics;
     for (const Span& span : c.spans) {
       const double took = OkAt(output, span.to) - OkAt(output, span.from);
       EXPECT_GE(took, span.min) << span.from << " to " << span.to << "\n" << output;
@@ -231,7 +254,7 @@ TEST_P(ZoneRouteTest, PlaysFromTheCheckpointBeforeItToTheNextOne) {
   EXPECT_NE(r.All().find("checkpoint " + std::to_string(c.zone + 1) + " reached"), std::string::npos) << r.All();
   for (const std::string& s : c.says) EXPECT_NE(r.All().find(s), std::string::npos) << s << "\n" << r.All();
   for (const std::string& s : c.never) EXPECT_EQ(r.All().find(s), std::string::npos) << s << "\n" << r.All();
-  EXPECT_EQ(r.All().find("failed"), std::string::npos) << r.All();
+  EXPECT_EQ(WithoutFetchFailures(r.All()).find("failed"), std::string::npos) << r.All();
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
@@ -324,7 +347,7 @@ TEST(AutoplayRunTest, AFreshStartPlaysTheZoneRoutesThroughTheWholeLevelAndStores
   }
   EXPECT_NE(out.find("autoplay: standing at the end of the zone ok at"), std::string::npos) << out;
   EXPECT_NE(out.find("autoplay: route done"), std::string::npos) << out;
-  EXPECT_EQ(out.find("failed"), std::string::npos) << out;
+  EXPECT_EQ(WithoutFetchFailures(out).find("failed"), std::string::npos) << out;
   EXPECT_EQ(StoredCheckPointId(data), 9);
 }
 

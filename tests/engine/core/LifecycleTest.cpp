@@ -1,6 +1,7 @@
 // Lifecycle calls and their order: components in node order, nodes depth first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,30 @@ TEST(SystemTest, SystemCreatedDuringAPhaseJoinsSafely) {
   world.Step(3);
   ASSERT_NE(world->FindSystem<LateSystem>(), nullptr);
   EXPECT_EQ(world->FindSystem<LateSystem>()->frames, 3);
+}
+
+}  // namespace
+
+namespace {
+
+struct QuitSystem : engine::System {
+  explicit QuitSystem(engine::World&) {}
+  void OnQuit(engine::World&) override { calls.push_back("system.quit"); }
+};
+
+TEST(SystemTest, SystemsHearTheQuitAfterTheComponentsOnce) {
+  calls.clear();
+  HeadlessWorld world;
+  world->GetSystem<QuitSystem>();
+  world->CreateNode("a")->AddComponent<Spy>("a");
+  world.Step();
+  calls.clear();
+  world->Quit();
+  world->Quit();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[0], "a.quit");
+  EXPECT_EQ(calls[1], "system.quit");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "system.quit"), 1);
 }
 
 }  // namespace

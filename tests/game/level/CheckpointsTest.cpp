@@ -76,7 +76,7 @@ TEST_F(CheckpointsTest, CrossingTwiceStoresOnceAndThePlayerWalksOn) {
   EXPECT_TRUE(HoldUntil(Key::S, 3, [&] { return Pos().z < -1; }));
   EXPECT_TRUE(HoldUntil(Key::W, 3, [&] { return Pos().z > 2; }));
   EXPECT_EQ(spy->Count("bus EVENT_CHECK_POINT"), 1u);
-  EXPECT_EQ(spy->Count("tracking LogLevelStart level=1"), 1u);
+  EXPECT_EQ(spy->Count("analytics level_start level=1 level_str=level_1"), 1u);
   EXPECT_EQ(GlobalData::CheckPoint(), (Lumo::CheckPointData{1, {0, 1, 0}, {0, 0, 0}})) << "stored at its own position";
 }
 
@@ -90,11 +90,11 @@ TEST_F(CheckpointsTest, ReachingOneReportsTheLevelLogThenTheRatingPromptThenTheL
   };
   const std::vector<Case> cases = {
       {"an unrated game at a rating checkpoint", true, false, true,
-       {"bus EVENT_CHECK_POINT", "level 4 default Start 65 s", "bus EVENT_SHOW_RATE_US", "tracking LogLevelStart level=5"}},
-      {"a rated game", true, true, true, {"bus EVENT_CHECK_POINT", "level 4 default Start 65 s", "tracking LogLevelStart level=5"}},
+       {"bus EVENT_CHECK_POINT", "level 4 default Start 65 s", "bus EVENT_SHOW_RATE_US", "analytics checkpoint_level_5", "analytics level_start level=5 level_str=level_5"}},
+      {"a rated game", true, true, true, {"bus EVENT_CHECK_POINT", "level 4 default Start 65 s", "analytics checkpoint_level_5", "analytics level_start level=5 level_str=level_5"}},
       {"a plain checkpoint", false, false, true,
-       {"bus EVENT_CHECK_POINT", "level 4 default Start 65 s", "tracking LogLevelStart level=5"}},
-      {"no start time", false, false, false, {"bus EVENT_CHECK_POINT", "level 4 default Start 0 s", "tracking LogLevelStart level=5"}},
+       {"bus EVENT_CHECK_POINT", "level 4 default Start 65 s", "analytics checkpoint_level_5", "analytics level_start level=5 level_str=level_5"}},
+      {"no start time", false, false, false, {"bus EVENT_CHECK_POINT", "level 4 default Start 0 s", "analytics checkpoint_level_5", "analytics level_start level=5 level_str=level_5"}},
   };
   const auto started = std::chrono::system_clock::time_point(std::chrono::hours(500000));
   for (const Case& c : cases) {

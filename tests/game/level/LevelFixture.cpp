@@ -12,6 +12,8 @@
 #include "game/level/checkpoints/CheckPointObject.h"
 #include "norvo/analytics/NAdLog.h"
 #include "norvo/analytics/NLevelLog.h"
+#include "tracking/Config.h"
+#include "tracking/TrackingManager.h"
 
 namespace testing_support {
 
@@ -27,6 +29,14 @@ void ReportSpy::Enqueue(std::shared_ptr<norvo::IDataLog> log) {
   } else if (auto ad = std::dynamic_pointer_cast<norvo::NAdLog>(log)) {
     Add(fmt::format("ad {} {} level={}", norvo::AdTypeName(ad->type), ad->adWhere, ad->currentLevel.value_or(-1)));
   }
+}
+
+void ReportSpy::LogEvent(std::string_view name, std::vector<services::Parameter> parameters) {
+  std::string call = fmt::format("analytics {}", name);
+  for (const auto& p : parameters) {
+    std::visit([&](const auto& v) { call += fmt::format(" {}={}", p.name, v); }, p.value);
+  }
+  Add(std::move(call));
 }
 
 void ReportSpy::OnLog(engine::log::Level, std::string_view category, std::string_view message) {
@@ -71,10 +81,18 @@ void LevelFixture::SetUp() {
   logLevelBefore = engine::log::GetLevel();
   engine::log::SetLevel(engine::log::Level::Info);
   engine::log::AddListener(spy.get());
+  // The tracker as after its analytics start, reporting to the spy.
+  services::InstallAnalytics(*world, spy);
+  prefs = std::make_unique<engine::StoredSettings>(saves.path / "prefs.json");
+  Lumo::Config::prefsOverride = prefs.get();
+  Lumo::TrackingManager::ResetDetached();
+  Lumo::TrackingManager::instance().analyticsInitialized = true;
 }
 
 void LevelFixture::TearDown() {
   engine::log::RemoveListener(spy.get());
+  Lumo::TrackingManager::ResetDetached();
+  Lumo::Config::prefsOverride = nullptr;
   engine::log::SetLevel(logLevelBefore);
   norvo::NLogOutlet::Attach(nullptr);
   Lumo::CheckPointObject::clock = [] { return std::chrono::system_clock::now(); };

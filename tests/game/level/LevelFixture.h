@@ -10,16 +10,26 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/settings/StoredSettings.h"
 #include "norvo/analytics/NLogOutlet.h"
+#include "services/analytics/AnalyticsService.h"
 #include "tests/game/player/PlayerFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace testing_support {
 
 /// One ordered list of what the game reported: "bus EVENT_CHECK_POINT", "level 4 Start 65 s",
-/// "ad Reward Blind_Box_Panel level=4", "tracking LogLevelStart level=5".
-class ReportSpy : public norvo::NLogOutlet, public engine::log::Listener {
+/// "ad Reward Blind_Box_Panel level=4", "analytics level_start level=5 level_str=level_5". It
+/// stands in for the analytics service of the fixture's world.
+class ReportSpy : public norvo::NLogOutlet, public engine::log::Listener, public services::AnalyticsService {
  public:
+  void CheckAndFixDependencies(CheckDone) override {}
+  void LogEvent(std::string_view name, std::vector<services::Parameter> parameters = {}) override;
+  void SetUserProperty(std::string_view, std::string_view) override {}
+  void SetUserId(std::string_view) override {}
+  void SetConsent(const services::Consent&) override {}
+  void LogSpendVirtualCurrency(std::string_view, int64_t, std::string_view) override {}
+  void LogEarnVirtualCurrency(std::string_view, int64_t, std::string_view) override {}
   void Enqueue(std::shared_ptr<norvo::IDataLog> log) override;
   void EnqueueTest(std::shared_ptr<norvo::IDataLog>) override {}
   bool TestingOn() const override { return false; }
@@ -58,6 +68,8 @@ class LevelFixture : public PlayerFixture {
   void Click(const std::string& widget);
 
   std::shared_ptr<ReportSpy> spy = std::make_shared<ReportSpy>();
+  /// The tracker's preference store (segment counters, fail counts).
+  std::unique_ptr<engine::StoredSettings> prefs;
   /// The save store's folder: the cheat panel writes the checkpoint there directly.
   TempFolder saves;
   bool devBefore = true;

@@ -204,8 +204,9 @@ TEST_F(LosePanelTest, TheEndOfTheGameOpensThePanelOnceAndReportsTheDeath) {
     EXPECT_FALSE(PanelShown());
     spy->Clear();
     DieAndSeeThePanel();
-    const std::vector<std::string> death = {fmt::format("tracking LogEvent Dead_checkpoint_{}", c.stored),
-                                            fmt::format("tracking LogLevelLose level={} timeSecond=0", c.stored)};
+    const std::vector<std::string> death = {
+        fmt::format("analytics Dead_checkpoint_{}", c.stored), fmt::format("analytics check_level_Lose_{0} time=0 failcount=1", c.stored),
+        fmt::format("analytics level_fail level={0} failcount=1 level_str=level_{0}", c.stored)};
     EXPECT_EQ(spy->Calls(), death);
     EXPECT_EQ(SkipShown(), c.skipShown);
     // The game ending again changes nothing: the panel is up and reported once.
@@ -237,10 +238,12 @@ TEST_F(LosePanelTest, TryAgainReportsTheReplayFirstAndReloadsWhateverTheAdAnswer
       {"stopped by the gap (no answer)", Answer::StoppedByTheGap, false},
       {"answered after the reload", Answer::Late, true},
   };
-  const std::vector<std::string> asked = {"tracking LogLevelReplay level=4 timeSecond=0", "ad request interstitial Lose_Panel"};
+  const std::vector<std::string> replay = {"analytics check_level_Lose_4 time=0 failcount=2",
+                                           "analytics level_fail level=4 failcount=2 level_str=level_4"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gameLoads = 0;
+    prefs->DeleteAll();  // each case's death and retry are the level's first two failures
     LoadLose(4);
     Lumo::AdsController::ResetSharedValues();
     if (c.answer == Answer::Shown) Net().QueueInterstitial(InterstitialOutcome::Shown);
@@ -254,8 +257,8 @@ TEST_F(LosePanelTest, TryAgainReportsTheReplayFirstAndReloadsWhateverTheAdAnswer
     // Enter presses "try again"; a second press before the scene goes does nothing more.
     Tap(Key::Enter);
     Tap(Key::Enter);
-    std::vector<std::string> expected = {asked[0]};
-    if (c.answer != Answer::StoppedByTheGap) expected.push_back(asked[1]);
+    std::vector<std::string> expected = replay;
+    if (c.answer != Answer::StoppedByTheGap) expected.push_back("ad request interstitial Lose_Panel");
 
     ASSERT_TRUE(ReloadedIntoTheGame());
     EXPECT_EQ(gameLoads, 1);

@@ -9,6 +9,7 @@
 #include "framework/data/GlobalData.h"
 #include "framework/util/Ez.h"
 #include "game/meta/BlindBox.h"
+#include "tests/game/AdLogSpy.h"
 #include "tests/game/meta/MetaFixture.h"
 
 namespace testing_support {
@@ -156,9 +157,12 @@ TEST_F(BlindBoxTest, AGrantedRewardGivesWearsAndAnnouncesTheSkinOnce) {
   const int drawn = Panel()->numSkinReward;
   Seconds(3.6);
   events.clear();
+  const auto adLogs = testing_support::AdLogSpy::Attach();
   Net().QueueRewarded(services::RewardedOutcome::Reward);
   Click("btnGetSkin");
   ASSERT_TRUE(StepFor(600, [&] { return Shown("nUnlock"); }));
+  EXPECT_EQ(adLogs->Logs(), (std::vector<std::string>{"Reward Blind_Box_Panel level=" + std::to_string(GlobalData::CheckPoint().ID)}))
+      << "the ad log after the grant";
   const auto& owned = GlobalData::ListSkin();
   EXPECT_NE(std::find(owned.begin(), owned.end(), drawn), owned.end());
   EXPECT_EQ(GlobalData::SkinSelected(), drawn);
@@ -188,6 +192,7 @@ TEST_F(BlindBoxTest, ClosingAsksForTheInterstitialAndClosesWhateverItDoes) {
     EXPECT_FALSE(Lumo::AdsController::isCallShowBanner.load());
     ASSERT_TRUE(WaitBarArrived());
     Net().QueueInterstitial(outcome);
+    const auto adLogs = testing_support::AdLogSpy::Attach();
     Click("btnContinueProgress");
     // Asked for before the panel starts closing, and not waited for.
     EXPECT_EQ(Net().PanelShowing(), outcome == services::InterstitialOutcome::Shown);
@@ -195,6 +200,9 @@ TEST_F(BlindBoxTest, ClosingAsksForTheInterstitialAndClosesWhateverItDoes) {
     EXPECT_TRUE(Lumo::AdsController::isCallShowBanner.load());
     EXPECT_FALSE(Shown("imgBG"));
     CloseDone();
+    EXPECT_EQ(adLogs->Logs(),
+              (std::vector<std::string>{"Interstitial Blind_Box_Panel level=" + std::to_string(GlobalData::CheckPoint().ID)}))
+        << "logged whatever the interstitial answered";
     EXPECT_FALSE(Panel()->IsOpen());
     EXPECT_FALSE(Panel()->isHide);
     EXPECT_FALSE(Shown("BoxCamera"));

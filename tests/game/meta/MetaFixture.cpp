@@ -14,6 +14,7 @@
 #include "framework/data/GlobalData.h"
 #include "game/meta/RegisterMetaComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
+#include "norvo/analytics/NLogOutlet.h"
 
 namespace testing_support {
 
@@ -27,6 +28,7 @@ void MetaFixture::SetUp() {
 
 void MetaFixture::TearDown() {
   Settle();
+  norvo::NLogOutlet::Attach(nullptr);  // a test's log spy goes with it
   PlayerFixture::TearDown();
   ads_test::RestoreAdState();
 }
