@@ -62,7 +62,6 @@ void ConfigIdsAds::Load(const engine::GameSettings& settings) {
   ID_TIER_1 = Checked(settings, "ads.second.appOpenId", &IsWord, kWord);
   ID_TIER_2 = ID_TIER_1;
   ID_TIER_3 = ID_TIER_1;
-  MediationName = Checked(settings, "ads.mediationName", &IsWord, kWord, "mediation");
   SecondNetworkName = Checked(settings, "ads.second.name", &IsWord, kWord, "second");
   ConsentKey = Checked(settings, "ads.consentKey", &IsWord, kWord, "consent");
   bannerPosition = Position(settings, "ads.bannerPosition", 7);

@@ -30,8 +30,8 @@ class ConfigIdsAds {
   static inline std::string ID_TIER_1;
   static inline std::string ID_TIER_2;
   static inline std::string ID_TIER_3;
-  /// The names sent with revenue: the mediation platform's and the second network's.
-  static inline std::string MediationName = "mediation";
+  /// The second network's name sent with its revenue (the mediation platform's is the tracker's
+  /// setting `tracking.mediationPlatform`).
   static inline std::string SecondNetworkName = "second";
   /// The stored key under which the consent notice keeps its answer (1 agree, 2 disagree).
   static inline std::string ConsentKey = "consent";
