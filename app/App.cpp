@@ -275,7 +275,8 @@ int RunApp(const AppOptions& options) {
       engine::log::Info("app", "quitting on a signal");
       w.RequestQuit();
     }
-    if (frame.number == 2 && scenes.PendingLoads() == 0) startingUp = false;
+    // The splash asks for the game scene in its second frame.
+    if (frame.number == 3 && scenes.PendingLoads() == 0) startingUp = false;
     if (frame.last && bounded && !options.screenshot.empty()) presentation.Screenshot(options.screenshot);
   };
   engine::SteadyClock clock;

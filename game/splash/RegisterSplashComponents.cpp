@@ -1,4 +1,4 @@
-// The splash for scene files: its load bar is optional.
+// The splash for scene files: the scene it loads, and its load bar (optional).
 #include "game/splash/RegisterSplashComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
@@ -9,7 +9,9 @@ namespace Lumo {
 void RegisterSplashComponents() {
   auto& registry = engine::ComponentRegistry::Global();
   if (registry.Find("SplashScene") != nullptr) return;
-  registry.Register<SplashScene>("SplashScene").Field("imgLoadBar", &SplashScene::imgLoadBar);
+  registry.Register<SplashScene>("SplashScene")
+      .Field("imgLoadBar", &SplashScene::imgLoadBar)
+      .Field("sceneName", &SplashScene::sceneName);
 }
 
 }  // namespace Lumo

@@ -34,7 +34,7 @@ class SplashScene : public engine::Component {
 
   /// The load bar: its fill follows the load and the wait.
   engine::Handle<engine::Image> imgLoadBar;
-  /// The scene it loads (tests load a small one).
+  /// The scene it loads.
   std::string sceneName = kGameScene;
 
   float count = 0;

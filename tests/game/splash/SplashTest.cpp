@@ -129,7 +129,8 @@ class NetworkCheckTest : public testing::Test {
     checker = Lumo::NetworkController::instance.Get();
     ASSERT_NE(checker, nullptr);
     checker->checkAddress = "https://127.0.0.1:1/ping";
-    panel = world->FindNode("Check/Panel")->GetComponent<Lumo::CheckNetWorkPanel>();
+    panel = checker->netPanel.Get();
+    ASSERT_NE(panel, nullptr);
   }
   void TearDown() override { Lumo::NetworkController::sendOverride = nullptr; }
   static engine::WebResponse Failed() {
