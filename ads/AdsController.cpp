@@ -2,6 +2,7 @@
 // requests, the gaps between full-screen ads, the banners, and the delayed calls the adapters ask for.
 #include "ads/AdsController.h"
 
+#include "ads/AdDebugToggle.h"
 #include "ads/AdTracking.h"
 #include "ads/ConfigIdsAds.h"
 #include "ads/MediationAdsController.h"
@@ -71,6 +72,7 @@ void AdsController::OnCreate() {
   adapter = std::make_unique<MediationAdsController>(GetWorld());
   GetWorld().KeepAcrossScenes(&GetNode());
   GetWorld().SetTargetFrameRate(90);
+  AdDebugToggle::RegisterCommand(GetWorld());
 }
 
 void AdsController::OnStart() {

@@ -63,6 +63,9 @@ class MediationAdsController {
   void OnDestroy();
   /// Main thread. A mediation app-open ad, or a load when none is ready.
   void ShowAdIfReady();
+  /// Main thread. The app came back to the foreground: an app-open ad unless it is coming back
+  /// from one of our own full-screen ads (or the store), which only re-arms the next return.
+  void OnForeground();
 
   // State, main thread unless atomic.
   bool isInitMediation = false;
@@ -117,7 +120,6 @@ class MediationAdsController {
   void StartSecondNetwork();
   void RestoreTimeScale();
   void SubscribeAppState();
-  void OnForeground();
   // Main thread, from the reports.
   void OnRewardReceived();
   void OnRewardedHidden();

@@ -12,7 +12,6 @@
 #include "app/RegisterAppComponents.h"
 #include "app/autoplay/AutoplayRunner.h"
 #include "game/meta/OpenPanel.h"
-#include "ads/AdDebugToggle.h"
 #include "game/splash/SplashScene.h"
 #include "services/ScriptedUser.h"
 #include "services/ads/AdScreen.h"
@@ -190,7 +189,6 @@ int RunApp(const AppOptions& options) {
   // Headless, nobody is there to answer the consent notice or close a panel: the scripted user
   // does (in a window too when services.userInWindow says so, for tests that take pictures).
   services::ScriptedUser::Of(world).SetEnabled(!windowed || engine::GameSettings::Global().GetBool("services.userInWindow"));
-  Lumo::AdDebugToggle::RegisterCommand(world);
 
   // A scene asked for by name starts as a player would: the first scene with everything it
   // keeps, handing over to it. A scene with its own boot object starts alone.
