@@ -71,7 +71,6 @@ void AdsController::OnCreate() {
   ConfigIdsAds::Load(engine::GameSettings::Global());
   adapter = std::make_unique<MediationAdsController>(GetWorld());
   GetWorld().KeepAcrossScenes(&GetNode());
-  GetWorld().SetTargetFrameRate(90);
   AdDebugToggle::RegisterCommand(GetWorld());
 }
 

@@ -13,18 +13,7 @@ namespace {
 using Lumo::AdsController;
 using services::MediationFormat;
 
-class AdsConcurrentTest : public ads_test::AdsFixture {
- protected:
-  AdsController& MakeScripted() {
-    scripted = std::make_shared<ads_test::ScriptedMediation>();
-    services::Install<services::MediationSdk>(*world, scripted);
-    AdsController& ads = Make();
-    scripted->listener->OnSdkInitialized({});
-    Settle();
-    return ads;
-  }
-  std::shared_ptr<ads_test::ScriptedMediation> scripted;
-};
+class AdsConcurrentTest : public ads_test::AdsFixture {};
 
 /// Four SDK threads that play whole show cycles handed to them, whichever thread is free.
 class SdkThreads {

@@ -28,20 +28,7 @@ struct Calls {
   }
 };
 
-class AdsControllerTest : public ads_test::AdsFixture {
- protected:
-  /// The controller over a mediation SDK whose reports the test plays.
-  AdsController& MakeScripted() {
-    scripted = std::make_shared<ads_test::ScriptedMediation>();
-    services::Install<services::MediationSdk>(*world, scripted);
-    AdsController& ads = Make();
-    // The SDK's start-up report: the ready work runs on the main thread.
-    scripted->listener->OnSdkInitialized({});
-    Settle();
-    return ads;
-  }
-  std::shared_ptr<ads_test::ScriptedMediation> scripted;
-};
+class AdsControllerTest : public ads_test::AdsFixture {};
 
 TEST_F(AdsControllerTest, EachOutcomeCallsBackAsTheContractSaysOnceAndOnTheMainThread) {
   struct Case {
@@ -335,7 +322,6 @@ TEST_F(AdsControllerTest, TheFirstControllerStaysTheOneCopiesSwitchThemselvesOff
   auto* copy = world->CreateNode("AdsCopy")->AddComponent<AdsController>();
   EXPECT_EQ(AdsController::instance.Get(), &first);
   EXPECT_FALSE(copy->GetNode().ActiveSelf());
-  EXPECT_EQ(world->TargetFrameRate(), 90);
 }
 
 }  // namespace

@@ -110,50 +110,6 @@ inline StepFrames Stepper(testing_support::HeadlessWorld& world) {
   return [&world](int n) { world.Step(n, 0.02); };
 }
 
-class AdsFixture : public testing::Test {
- protected:
-  void SetUp() override {
-    prefs = std::make_unique<engine::StoredSettings>(folder / "prefs.json");
-    ResetAdState(prefs.get());
-    engine::UiSystem::Of(*world).SetScreenSize(1920, 1080);
-    world->CreateNode("Dispatcher")->AddComponent<MainThreadDispatcher>();
-    // A headless run's person: watches each ad to its end and closes it.
-    services::ScriptedUser::Of(*world).SetEnabled(true);
-  }
-  void TearDown() override {
-    if (controller != nullptr) world->Destroy(&controller->GetNode());
-    world.Step(1, 0.02);
-    RestoreAdState();
-  }
-  /// The controller as the boot scene makes it (no notice), with the shipped settings (or
-  /// `settings`), started as far as `StartAds` takes it unless `start` is false.
-  Lumo::AdsController& Make(const engine::GameSettings* settings = nullptr, bool start = true) {
-    controller = world->CreateNode("Ads")->AddComponent<Lumo::AdsController>();
-    if (settings != nullptr) Lumo::ConfigIdsAds::Load(*settings);
-    if (start) {
-      StartAds(Stepper(world));
-    } else {
-      world.Step(1, 0.02);
-    }
-    return *controller;
-  }
-  services::LocalMediationSdk& Net() { return world->GetSystem<services::LocalMediationSdk>(); }
-  services::LocalSecondNetwork& Second() { return world->GetSystem<services::LocalSecondNetwork>(); }
-  Lumo::MediationAdsController& Adapter() { return *controller->adapter; }
-  void Settle() { SettleAds(Stepper(world)); }
-  /// Frames of 0.02 s for `seconds` of real (and game) time.
-  void Seconds(double seconds) { world.Step(static_cast<int>(seconds * 50 + 0.5), 0.02); }
-
-  testing_support::TempFolder folder;
-  std::unique_ptr<engine::StoredSettings> prefs;
-  testing_support::HeadlessWorld world;
-  Lumo::AdsController* controller = nullptr;
-};
-
-}  // namespace ads_test
-
-namespace ads_test {
-
 /// A mediation SDK whose reports the test plays itself, from whatever thread it likes, through
 /// the adapter's listener. Ready means: loaded and not shown since.
 class ScriptedMediation : public services::MediationSdk {
@@ -226,5 +182,58 @@ inline services::MediationAdInfo Ad(services::MediationFormat format, double rev
   ad.revenue = revenue;
   return ad;
 }
+
+class AdsFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    prefs = std::make_unique<engine::StoredSettings>(folder / "prefs.json");
+    ResetAdState(prefs.get());
+    engine::UiSystem::Of(*world).SetScreenSize(1920, 1080);
+    world->CreateNode("Dispatcher")->AddComponent<MainThreadDispatcher>();
+    // A headless run's person: watches each ad to its end and closes it.
+    services::ScriptedUser::Of(*world).SetEnabled(true);
+  }
+  void TearDown() override {
+    if (controller != nullptr) world->Destroy(&controller->GetNode());
+    world.Step(1, 0.02);
+    RestoreAdState();
+  }
+  /// The controller as the boot scene makes it (no notice), with the shipped settings (or
+  /// `settings`), started as far as `StartAds` takes it unless `start` is false.
+  Lumo::AdsController& Make(const engine::GameSettings* settings = nullptr, bool start = true) {
+    controller = world->CreateNode("Ads")->AddComponent<Lumo::AdsController>();
+    if (settings != nullptr) Lumo::ConfigIdsAds::Load(*settings);
+    if (start) {
+      StartAds(Stepper(world));
+    } else {
+      world.Step(1, 0.02);
+    }
+    return *controller;
+  }
+  /// The controller over a mediation SDK whose reports the test plays (started and, with
+  /// `ready`, told the SDK is ready).
+  Lumo::AdsController& MakeScripted(bool ready = true) {
+    scripted = std::make_shared<ScriptedMediation>();
+    services::Install<services::MediationSdk>(*world, scripted);
+    Lumo::AdsController& ads = Make(nullptr, ready);
+    if (ready) {
+      scripted->listener->OnSdkInitialized({});
+      Settle();
+    }
+    return ads;
+  }
+  services::LocalMediationSdk& Net() { return world->GetSystem<services::LocalMediationSdk>(); }
+  services::LocalSecondNetwork& Second() { return world->GetSystem<services::LocalSecondNetwork>(); }
+  Lumo::MediationAdsController& Adapter() { return *controller->adapter; }
+  void Settle() { SettleAds(Stepper(world)); }
+  /// Frames of 0.02 s for `seconds` of real (and game) time.
+  void Seconds(double seconds) { world.Step(static_cast<int>(seconds * 50 + 0.5), 0.02); }
+
+  testing_support::TempFolder folder;
+  std::unique_ptr<engine::StoredSettings> prefs;
+  testing_support::HeadlessWorld world;
+  Lumo::AdsController* controller = nullptr;
+  std::shared_ptr<ScriptedMediation> scripted;
+};
 
 }  // namespace ads_test

@@ -14,12 +14,6 @@ using services::MediationFormat;
 
 class MediationAds : public ads_test::AdsFixture {
  protected:
-  /// The controller over the scripted SDK, which has not reported ready yet.
-  void MakeScripted() {
-    scripted = std::make_shared<ads_test::ScriptedMediation>();
-    services::Install<services::MediationSdk>(*world, scripted);
-    Make(nullptr, false);
-  }
   void Ready() {
     scripted->listener->OnSdkInitialized({});
     Settle();
@@ -35,11 +29,10 @@ class MediationAds : public ads_test::AdsFixture {
                                                                    : Lumo::ConfigIdsAds::MediationAppOpenAdUnitId;
     return scripted->Count(std::string("load ") + format + " " + id);
   }
-  std::shared_ptr<ads_test::ScriptedMediation> scripted;
 };
 
 TEST_F(MediationAds, FailedLoadsRetryAfterTwoFourEightSecondsUpToSixtyFourAndASuccessStartsOver) {
-  MakeScripted();
+  MakeScripted(false);
   Ready();
   // The first loads (which the first-open window would make at 10 s) are behind us.
   Adapter().FirstLoadAOA_Done();
@@ -74,7 +67,7 @@ TEST_F(MediationAds, FailedLoadsRetryAfterTwoFourEightSecondsUpToSixtyFourAndASu
 }
 
 TEST_F(MediationAds, LoadsAskedBeforeTheSdkWasReadyAreMadeOnceWhenItIs) {
-  MakeScripted();
+  MakeScripted(false);
   Lumo::MediationAdsController& adapter = Adapter();
   Config::isActiveInter = Config::isActiveVideoReward = true;
   adapter.LoadInterstitial();
@@ -102,7 +95,7 @@ TEST_F(MediationAds, TheRewardPaysOnceWhicheverOrderItAndTheHiddenReportCome) {
       {"the reward 4 s after the hidden", {"displayed", "hidden", "late reward"}, 4, {true}},
       {"the reward 6 s after the hidden", {"displayed", "hidden", "late reward"}, 6, {}},
   };
-  MakeScripted();
+  MakeScripted(false);
   Ready();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,7 +118,7 @@ TEST_F(MediationAds, TheRewardPaysOnceWhicheverOrderItAndTheHiddenReportCome) {
 }
 
 TEST_F(MediationAds, BannerImpressionsAreReportedFiveAtATimeWithTheirSum) {
-  MakeScripted();
+  MakeScripted(false);
   Ready();
   Lumo::MediationAdsController& adapter = Adapter();
   for (int i = 1; i <= 4; ++i) {
@@ -139,7 +132,7 @@ TEST_F(MediationAds, BannerImpressionsAreReportedFiveAtATimeWithTheirSum) {
 }
 
 TEST_F(MediationAds, BackFromARewardedAdShowsNoAppOpenAdAndTheNextReturnDoes) {
-  MakeScripted();
+  MakeScripted(false);
   Ready();
   Config::isActiveAOA_Switch = true;
   scripted->SetReady(MediationFormat::Rewarded);

@@ -27,8 +27,7 @@ TEST(AppRunTest, HeadlessBoundedRunBootsRunsTheSdkAndQuits) {
 TEST(AppRunTest, SecondsBoundUsesGameTime) {
   const ProcessResult r = RunVexa("--headless --seconds 1");
   EXPECT_EQ(r.exitCode, 0) << r.All();
-  // 90 frames a second once the ad controller has set the rate (after the boot object's 144).
-  EXPECT_NE(r.All().find("stopped after 90 frames"), std::string::npos) << r.All();
+  EXPECT_NE(r.All().find("stopped after 144 frames"), std::string::npos) << r.All();
 }
 
 TEST(AppRunTest, SceneWithAnUnknownFieldExitsTwoNamingFileNodeAndField) {

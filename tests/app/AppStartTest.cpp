@@ -178,9 +178,9 @@ TEST(AppStartTest, ScreenshotOfABoundedRunIsOfItsLastFrame) {
   const std::string shot = FreshDir("last") + "/frame.png";
   const ProcessResult r = RunVexa("--headless --seconds 1 --screenshot '" + shot + "'" + DataDir("last"));
   ASSERT_EQ(r.exitCode, 0) << r.All();
-  // 90 frames a second once the ad controller has set the rate: the shot comes after frame 60.
-  EXPECT_NE(r.out.find("stopped after 90 frames"), std::string::npos) << r.All();
-  const size_t progress = r.out.find("frame 60 at");
+  // 144 frames a second once the boot object has set the rate: the shot comes after frame 120.
+  EXPECT_NE(r.out.find("stopped after 144 frames"), std::string::npos) << r.All();
+  const size_t progress = r.out.find("frame 120 at");
   const size_t written = r.out.find("screenshot written");
   ASSERT_NE(progress, std::string::npos) << r.All();
   ASSERT_NE(written, std::string::npos) << r.All();

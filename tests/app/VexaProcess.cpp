@@ -107,6 +107,12 @@ const std::vector<ScreenMode>& ScreenModes() {
   return modes;
 }
 
+void ConsentAnswered(const std::filesystem::path& dataDir) {
+  std::filesystem::create_directories(dataDir);
+  std::ofstream(dataDir / "settings.json")
+      << R"({"version": 1, "int": {"showGDPR": 1, "mediationConsent": 1}, "float": {}, "string": {}})";
+}
+
 void RunForScreenshot(const ScreenMode& mode, const std::string& args, ProcessResult& run,
                       testing_support::PixelProbe& image,
                       const std::function<void(const std::filesystem::path& dataDir)>& prepare) {
@@ -116,10 +122,9 @@ void RunForScreenshot(const ScreenMode& mode, const std::string& args, ProcessRe
   static int serial = 0;
   const std::string dir = FreshDir(std::string("shot-") + mode.name + "-" + std::to_string(++serial));
   const std::string png = dir + "/frame.png";
-  if (prepare) {
-    std::filesystem::create_directories(dir + "/data");
-    prepare(dir + "/data");
-  }
+  // A picture of the game, not of the first start's consent notice.
+  ConsentAnswered(dir + "/data");
+  if (prepare) prepare(dir + "/data");
   run = RunVexa(mode.flags + " --size 1280x720 " + args + " --data-dir '" + dir + "/data' --screenshot '" + png + "'",
                 mode.prefix);
   ASSERT_EQ(run.exitCode, 0) << run.All();

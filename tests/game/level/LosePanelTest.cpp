@@ -137,6 +137,20 @@ class LosePanelTest : public testing_support::LevelFixture {
     ads_test::StartAds([this](int n) { Frames(n); });
   }
   services::LocalMediationSdk& Net() { return world->GetSystem<services::LocalMediationSdk>(); }
+  /// What the spy heard but the ad layer's own tracking (its shows, loads and paid impressions
+  /// are the ad tests' business).
+  std::vector<std::string> GameCalls() const {
+    std::vector<std::string> out;
+    for (const std::string& c : spy->Calls()) {
+      bool adOwn = false;
+      for (const char* p : {"analytics rv_", "analytics rewarded_", "analytics interstitial_", "analytics inter_",
+                            "analytics ad_", "analytics aoa_", "analytics banner_"}) {
+        adOwn = adOwn || c.rfind(p, 0) == 0;
+      }
+      if (!adOwn) out.push_back(c);
+    }
+    return out;
+  }
 
   /// The console's hit with no shield offer to make: the death plays out and the game ends.
   void DieAndSeeThePanel() {
@@ -269,11 +283,11 @@ TEST_F(LosePanelTest, TryAgainReportsTheReplayFirstAndReloadsWhateverTheAdAnswer
     if (c.answer == Answer::Late) {
       // The answer comes as the ad is handed over; the ad itself shows after the reload.
       Settle();
-      EXPECT_EQ(spy->Calls(), expected);
+      EXPECT_EQ(GameCalls(), expected);
       network->Release();
     }
     Settle();
-    EXPECT_EQ(spy->Calls(), expected);
+    EXPECT_EQ(GameCalls(), expected);
   }
 }
 
@@ -284,7 +298,7 @@ TEST_F(LosePanelTest, AnEarnedSkipStoresTheNextCheckpointAndTheGameStartsThere) 
   Net().QueueRewarded(RewardedOutcome::Reward);
   Click("btnSkip");
   Settle();
-  EXPECT_EQ(spy->Calls(), (std::vector<std::string>{"ad request rewarded Lose_Panel", "ad Reward Blind_Box_Panel level=4"}));
+  EXPECT_EQ(GameCalls(), (std::vector<std::string>{"ad request rewarded Lose_Panel", "ad Reward Blind_Box_Panel level=4"}));
   EXPECT_EQ(GlobalData::CheckPoint(), (Lumo::CheckPointData{5, {0, 1, 80}, {0, 90, 0}})) << "stored where it stands";
   ASSERT_TRUE(ReloadedIntoTheGame());
   EXPECT_EQ(gameLoads, 1);
@@ -303,7 +317,7 @@ TEST_F(LosePanelTest, AnUnearnedSkipChangesNothingAndTheSkipIsStillOffered) {
     Click("btnSkip");
     Settle();
     Seconds(1);
-    EXPECT_EQ(spy->Calls(), (std::vector<std::string>{"ad request rewarded Lose_Panel"}));
+    EXPECT_EQ(GameCalls(), (std::vector<std::string>{"ad request rewarded Lose_Panel"}));
     EXPECT_EQ(GlobalData::CheckPoint().ID, 4);
     EXPECT_TRUE(PanelShown());
     EXPECT_TRUE(SkipShown());
