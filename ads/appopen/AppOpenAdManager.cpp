@@ -406,19 +406,21 @@ void AppOpenAdManager::OnBannerLoaded() {
   isActiveCountTimeLoaded = false;
   if (c != nullptr) c->CancelResetActiveLoadBannerCollap();
   const bool backFill = c != nullptr && c->backFillBannerCollap;
+  // The one-second hides count real time: a paused game (a panel up) must not keep an expanded
+  // banner over it.
   if (AdsController::isCallShowBanner && !backFill) {
-    MainThreadDispatcher::EnqueueTime1([alive = alive] {
-      if (*alive && Slot()) Slot()->HideBannerCollap();
-    });
+    if (c != nullptr) c->Later("COLLAP_HIDE", 1, [] { if (Slot()) Slot()->HideBannerCollap(); }, true);
   } else if (isActiveBannerCollap) {
     isBannerLoaded = false;
     ShowBannerCollap();
   } else {
     ShowBannerCollap();
     isActiveBannerCollap = false;
-    MainThreadDispatcher::EnqueueTime1([alive = alive] {
-      if (*alive && Slot() && !isActiveBannerCollap) Slot()->HideBannerCollap();
-    });
+    if (c != nullptr) {
+      c->Later("COLLAP_HIDE", 1, [] {
+        if (Slot() && !isActiveBannerCollap) Slot()->HideBannerCollap();
+      }, true);
+    }
   }
 }
 

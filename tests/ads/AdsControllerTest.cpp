@@ -245,13 +245,18 @@ TEST_F(AdsControllerTest, AppOpenOnWaitsForTheFirstLoadOrTheTenSecondWindow) {
 
 TEST_F(AdsControllerTest, AStandardBannerStandsInForACollapsibleBannerNotLoadedYet) {
   AdsController& ads = Make();
-  Lumo::AppOpenAdManager::isBannerCollapLoaded = false;
-  ads.ShowBannerAdCollap();
-  EXPECT_TRUE(ads.backFillBannerCollap);
-  EXPECT_TRUE(Net().BannerShowing());
-  ads.HideBannerAdCollap();
-  EXPECT_FALSE(ads.backFillBannerCollap);
-  EXPECT_FALSE(Net().BannerShowing());
+  // With a collapsible banner the standard one starts hidden; without, the game may want it.
+  for (bool gameWantsTheBanner : {false, true}) {
+    SCOPED_TRACE(gameWantsTheBanner);
+    AdsController::isCallShowBanner = gameWantsTheBanner;
+    Lumo::AppOpenAdManager::isBannerCollapLoaded = false;
+    ads.ShowBannerAdCollap();
+    EXPECT_TRUE(ads.backFillBannerCollap);
+    EXPECT_TRUE(Net().BannerShowing());
+    ads.HideBannerAdCollap();
+    EXPECT_FALSE(ads.backFillBannerCollap);
+    EXPECT_EQ(Net().BannerShowing(), gameWantsTheBanner) << "the stand-in goes; the game's own banner stays";
+  }
 }
 
 TEST_F(AdsControllerTest, AnEmptyOrMalformedIdSwitchesItsFormatOffAndIsReportedByNameOnly) {

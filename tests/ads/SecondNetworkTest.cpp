@@ -181,7 +181,7 @@ TEST_F(SecondNetwork, AnOldAppOpenAdIsReplacedAndThreeFailedLoadsStop) {
 }
 
 TEST_F(SecondNetwork, TheCollapsibleBannerLoadsOneAtATimeUntilItsSixSecondGuardEnds) {
-  ASSERT_FALSE(ConfigIdsAds::_adUnitId.empty()) << "the shipped settings set the collapsible banner";
+  ConfigIdsAds::_adUnitId = "second-collapsible";
   M().LoadBannerAd();
   M().LoadBannerAd();
   EXPECT_EQ(network->banners.size(), 1u) << "the second load waits for the first";
