@@ -230,7 +230,13 @@ int RunApp(const AppOptions& options) {
   // scene changes keep the curtain's retry.
   bool startingUp = true;
   std::string startupError;
-  const int loadedHook = scenes.AddLoadedHook([&](engine::Scene&) { startingUp = false; });
+  // A seeded run's game starts from its seed however long the splash took.
+  bool reseeded = false;
+  const int loadedHook = scenes.AddLoadedHook([&](engine::Scene&) {
+    startingUp = false;
+    if (options.seed && !reseeded) Lumo::Ez::SeedRandom(*options.seed);
+    reseeded = true;
+  });
   const int failedHook = scenes.AddFailedHook([&](const std::string&, const std::string& why) {
     if (!startingUp || !startupError.empty()) return;
     startupError = why;
