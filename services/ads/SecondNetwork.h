@@ -109,7 +109,7 @@ class BannerView {
   virtual void Collapse() = 0;
 };
 
-/// The app going to the background (true) and coming back (false): the engine's pause.
+/// The app going to the background and coming back to the foreground: the engine's pause and resume.
 enum class AppState { Foreground, Background };
 
 /// Main thread only, except Load, which any thread may call (a manager reloads from inside an ad's

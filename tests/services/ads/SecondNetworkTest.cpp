@@ -14,6 +14,7 @@
 #include "services/ads/AdScreen.h"
 #include "services/ads/LocalSecondNetwork.h"
 #include "tests/services/ads/StandInFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -232,6 +233,15 @@ TEST_F(SecondNetwork, TheAdInspectorOpensAndItsCloseButtonReportsBack) {
   world.Step();
   EXPECT_FALSE(net->InspectorOpen());
   EXPECT_EQ(journal.Lines(), (std::vector<std::string>{"the ad inspector is already open", "closed"}));
+
+  // Headless, the scripted user closes it as a person would.
+  services::ScriptedUser::Of(*world).SetEnabled(true);
+  net->OpenAdInspector([this](std::optional<std::string> error) { journal.Add(error ? *error : "closed again"); });
+  Seconds(services::ScriptedUser::kThinkSeconds - 0.04);
+  EXPECT_TRUE(net->InspectorOpen());
+  Seconds(0.04);
+  EXPECT_FALSE(net->InspectorOpen());
+  EXPECT_EQ(journal.Lines().back(), "closed again");
 }
 
 class SecondNetworkConsent : public standin_test::StandInFixture {
@@ -303,6 +313,21 @@ TEST_F(SecondNetworkConsent, TheScriptedUserAnswersAsTheSettingSaysOrNotAtAll) {
     if (!c.answered) Sdk().AnswerForm(false);
     world.Step();
   }
+}
+
+TEST_F(SecondNetworkConsent, AnUnknownUserAnswerIsAnErrorNamingTheSettingAndAgrees) {
+  testing_support::TempFolder folder;
+  testing_support::TempFolder::Write(folder / "defaults.json", R"({"services": {"user": "maybe"}})");
+  engine::GameSettings::Sources sources;
+  sources.defaults = folder / "defaults.json";
+  sources.useProcessEnvironment = false;
+  const engine::GameSettings settings(sources);
+  testing_support::LogCapture log;
+  EXPECT_EQ(services::ReadUserAnswer(settings), services::UserAnswer::Agree);
+  EXPECT_EQ(services::ReadUserAnswer(settings), services::UserAnswer::Agree);
+  EXPECT_EQ(log.Count("setting services.user", engine::log::Level::Error), 1u);
+  sources.environment = {{"VEXA_SERVICES_USER", "none"}};
+  EXPECT_EQ(services::ReadUserAnswer(engine::GameSettings(sources)), services::UserAnswer::None);
 }
 
 TEST_F(SecondNetworkConsent, AFailedOrSilentRequestAndAnUnrequiredFormAreReported) {
