@@ -1,7 +1,8 @@
-// The game's one ad interface: rewarded ads, interstitials and the banner, asked for through the
-// static `instance`. It lives for the whole run (made in the boot scene) and talks to the ad
-// network of services/, whose reports arrive on the network's threads and reach game code only
-// through the main-thread dispatcher.
+// The game's one ad interface: rewarded ads, interstitials, the banners and the medium
+// rectangle, asked for through the static `instance`. It lives for the whole run (made in the
+// boot scene), drives the ads' start-up with the remote configuration, and owns the mediation
+// adapter, which falls back to the second network. The networks' reports arrive on their threads;
+// the adapters hand everything that touches the game to the main thread.
 #pragma once
 
 #include <atomic>
@@ -9,23 +10,26 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "services/ads/AdNetwork.h"
+#include "engine/core/Routine.h"
 
 namespace Lumo {
 
+class MediationAdsController;
+class PopupGDPR;
+
 class AdsController : public engine::Component {
  public:
-  using Clock = std::chrono::system_clock;
+  /// A steady clock: a local date-time jumps when the phone's clock is set, the gaps must not.
+  using Clock = std::chrono::steady_clock;
 
   /// The live controller: the first one made; later copies switch themselves off.
   static inline engine::Handle<AdsController> instance;
 
-  // Shared values. The network's reports write some of them from its threads while the main
+  // Shared values. The networks' reports write some of them from their threads while the main
   // thread reads them, so each is read and written whole.
   /// The game wants the standard banner visible.
   static inline std::atomic<bool> isCallShowBanner{true};
@@ -43,9 +47,10 @@ class AdsController : public engine::Component {
   static inline std::atomic<double> CAPPING_TIME_INTER_BY_INTER_NOW{10};
   static inline std::atomic<double> CAPPING_TIME_INTER_BY_REWARD_VIDEO_NOW{10};
   static inline std::atomic<double> TIME_AOA_SHOWINTERTITIAL{1};
+  /// An app-open ad may show at first start.
   static inline std::atomic<bool> AOA_FIRST_OPEN_ACTIVE{true};
   static inline std::atomic<bool> AOA_RESUME_ACTIVE{true};
-  /// A full-screen interstitial or rewarded ad is on screen (set from the network's reports).
+  /// A full-screen interstitial or rewarded ad is on screen (set by the adapters).
   static inline std::atomic<bool> interAdShowing{false};
   static inline std::atomic<bool> rewardAdShowing{false};
   static inline std::atomic<int64_t> timeLastShowReward{0};
@@ -53,40 +58,62 @@ class AdsController : public engine::Component {
   /// The earliest moment the next interstitial may show; the time of class set-up at first.
   static inline std::atomic<Clock::time_point> m_TimeShowInterstitial{Clock::now()};
 
-  /// Any thread. The date-time the gaps are measured in (tests put their own clock here).
+  /// Any thread. The clock the gaps are measured in (tests put their own here).
   static inline std::atomic<Clock::time_point (*)()> timeSource{&Clock::now};
   static Clock::time_point Now() { return timeSource.load()(); }
   /// Every shared value back to its initial value (m_TimeShowInterstitial to Now()).
   static void ResetSharedValues();
 
+  // Scene fields.
+  engine::Handle<PopupGDPR> popupGDPR;
+  /// Shown when the ads start, and two frames later.
+  engine::Handle<engine::Node> SplashObj;
+  engine::Handle<engine::Node> objNotification;
+
+  std::unique_ptr<MediationAdsController> adapter;
+  bool startActiveLoadAOA = false;
+  /// The mediation SDK reported its start-up done.
+  bool isInit = false;
+  bool canResetCollapBanner = true;
+  /// The standard banner stands in for a collapsible banner that is not loaded.
+  bool backFillBannerCollap = false;
+
+  AdsController();
+  ~AdsController() override;
+
   // For game code, on the main thread; each returns at once.
-  /// Asks for a rewarded ad. `onCompleted(true)` is called exactly once, on the main thread,
-  /// when the reward is earned, and never with false: with the format off, no ad, a failed
-  /// show, an early close or another ad on screen, nothing is called. `onClose` is not used.
+  /// Asks for a rewarded ad. `onCompleted(true)` exactly once, on the main thread, when the
+  /// reward is earned; never with false. `onClose` is not used.
   void ShowRewardedVideo(std::function<void(bool)> onCompleted, std::function<void()> onClose, const std::string& where);
-  /// Asks for an interstitial. `onCompleted(true)` as soon as one is on screen, `onCompleted(false)`
-  /// when one was due but none could show; nothing when a gate stops it (format off, the gap
-  /// since the last full-screen ad, another ad on screen).
+  /// Asks for an interstitial. `onCompleted(true)` once it is handed to a network to show,
+  /// `onCompleted(false)` when every gate passed but no network could show one; nothing when a
+  /// gate stops it (format off, popup back, level, the gap, nothing ready).
   void ShowInterAd(std::function<void(bool)> onCompleted, const std::string& where, bool isPopupBack);
-  /// The game wants the standard banner visible, or hidden.
   void ShowBannerAd();
   void HideBannerAd();
   bool IsRewardedVideoAvailable(const std::string& where);
-  /// Format, gap and an ad ready.
+  /// Format, level, gap and an ad ready.
   bool IsInterAdAvailable(const std::string& where);
-  /// Format and an ad ready, whatever the gap.
+  /// Format and an ad ready, whatever the level and the gap.
   bool IsInterAdAvailableNotTime(const std::string& where);
+  void ShowBannerAdCollap();
+  void HideBannerAdCollap();
+  void ActiveResetBannerCollap();
+  void ShowMrecAd();
+  void HideMrecAd();
 
-  // Hooks of the start-up and of the audience segment. Each is skipped, with one log line, while
-  // no controller is live. Main thread only.
-  /// The remote configuration is ready: the ads start at the latest 6 seconds of game time later.
+  // Start-up, main thread.
+  /// The ads start: the splash node, the mediation SDK, the gap from now, the first-open window.
+  void InitStart();
+  // Hooks of the configuration loader and the audience segment: each acts on the live controller
+  // and is skipped, with one log line, while there is none.
+  /// The remote configuration is ready: it has at most 6 s more before the ads start anyway.
   static void ActiveWaitFetchConfig();
-  /// The configuration is in hand (copied, waited for or given up on): the segment set-up, and
-  /// the splash is released when app-open ads are off. May run more than once.
+  /// The configuration is in (or the wait ended): the app-open start-up once, the segment, and
+  /// the splash released when no app-open ad is to wait for. May run more than once.
   static void ActiveFetchConfigDone();
-  /// The loader gave up fetching.
   static void ActiveFetchFailed();
-  /// The segment changed the format switches.
+  /// The segment changed the format switches: the first loads of what is now on.
   static void CheckActiveChangeTypeUser();
   /// Starts (again) the counter that adds 5 seconds of menu time every 5 seconds of game time.
   static void ActiveCountTimeMenu();
@@ -94,40 +121,43 @@ class AdsController : public engine::Component {
   /// Seconds of game time the ads wait for the configuration, and the menu counter's period.
   static constexpr double kWaitFetchConfigSeconds = 6;
   static constexpr int kTimeCountMenuSeconds = 5;
-  /// The first configuration hand-over has happened.
-  bool startActiveLoadAOA = false;
+  /// Sets Config::FIRST_LOAD_ADS_DONE (with its start-up line, once).
+  static void SetFirstLoadAdsDone();
 
-  /// The network it talks to: the world's, unless one is given (before the controller is made).
-  static inline std::shared_ptr<services::AdNetwork> networkOverride;
-  services::AdNetwork& Network();
+  // Hooks of the adapters, main thread unless marked.
+  void EndInitAds();
+  void FirstLoadAOA_Done();
+  void ReloadVideoReward(double seconds);
+  void LoadRewardedAd();
+  void RewardVideoComplete(const std::string& where);
+  void ReloadInter(double seconds);
+  void LoadInterstitial();
+  /// Any thread: the gap hooks.
+  static void CloseVideoRewarded();
+  static void CloseInterShow();
+  static void CloseAOAShow();
+  void CheckLoadBannerAds();
+  void LoadBannerAds();
+  void DelayLoadAgainBanner();
+  void ActiveCountTimeResetCollapBanner();
+  void ResetActiveLoadBannerCollap(double seconds);
+  void CancelResetActiveLoadBannerCollap();
+  void ReloadBannerCollapOnFailLoad(double seconds);
+  void CancelReloadBannerCollapOnFailLoad();
+  /// Runs `action` after `seconds` of game time (of real time with `realTime`); the same key
+  /// replaces a pending call.
+  void Later(const std::string& key, double seconds, std::function<void()> action, bool realTime = false);
+  void CancelLater(const std::string& key) { CancelInvoke(key); }
 
   void OnCreate() override;
-  /// Keeps the banner as the game and the settings want it.
-  void OnFrame() override;
+  void OnStart() override;
   void OnDestroyed() override;
 
-  /// Main thread only: what the network reported, handed over by the dispatcher.
-  void OnNetworkDisplayed(services::AdFormat format);
-  void OnNetworkDisplayFailed(services::AdFormat format);
-  void OnNetworkRewarded();
-  void OnNetworkHidden(services::AdFormat format);
-
  private:
-  /// The request that waits for the network's reports.
-  struct Request {
-    services::AdFormat format = services::AdFormat::Rewarded;
-    std::function<void(bool)> onCompleted;
-    std::string where;
-    bool answered = false;
-  };
-  /// A full-screen ad is on screen or asked for and not reported yet.
-  bool Busy() const;
-  bool InterReady();
-  void ApplyBanner();
+  engine::Routine FirstOpenWindow();
+  engine::Routine ShowNotification();
 
-  std::optional<Request> pending;
-  bool bannerShown = false;
-  bool bannerApplied = false;
+  bool initStarted = false;
 };
 
 }  // namespace Lumo

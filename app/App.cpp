@@ -26,7 +26,9 @@
 #include "app/replay/SessionRecorder.h"
 #include "app/replay/SessionReplay.h"
 #include "game/meta/OpenPanel.h"
-#include "services/ads/LocalAdNetwork.h"
+#include "game/splash/SplashScene.h"
+#include "services/ScriptedUser.h"
+#include "services/ads/AdScreen.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Content.h"
@@ -307,6 +309,9 @@ int RunApp(const AppOptions& options) {
   // is the one the boot object starts in development builds.
   engine::ConnectUi(world);
   world.GetSystem<engine::CameraBrain>();
+  // Headless, nobody is there to answer the consent notice or close a panel: the scripted user
+  // does (in a window too when services.userInWindow says so, for tests that take pictures).
+  services::ScriptedUser::Of(world).SetEnabled(!windowed || engine::GameSettings::Global().GetBool("services.userInWindow"));
 
   // A scene asked for by name starts as a player would: the first scene with everything it
   // keeps, handing over to it. A scene with its own boot object starts alone.
@@ -333,6 +338,8 @@ int RunApp(const AppOptions& options) {
       return kExitBadInput;
     }
     scenes.RedirectNextLoad(shown.scene);
+    // The splash still starts the ads, but the scene the run asked for comes up once it has loaded.
+    Lumo::SplashScene::handOverAtOnce = true;
   }
 
   world.GetSystem<NorvoFrameSystem>();
@@ -348,7 +355,13 @@ int RunApp(const AppOptions& options) {
   // scene changes keep the curtain's retry.
   bool startingUp = true;
   std::string startupError;
-  const int loadedHook = scenes.AddLoadedHook([&](engine::Scene&) { startingUp = false; });
+  // A seeded run's game starts from its seed however long the splash took.
+  bool reseeded = false;
+  const int loadedHook = scenes.AddLoadedHook([&](engine::Scene&) {
+    startingUp = false;
+    if (options.seed && !reseeded) Lumo::Ez::SeedRandom(*options.seed);
+    reseeded = true;
+  });
   const int failedHook = scenes.AddFailedHook([&](const std::string&, const std::string& why) {
     if (!startingUp || !startupError.empty()) return;
     startupError = why;
@@ -398,8 +411,8 @@ int RunApp(const AppOptions& options) {
     probes.mode = [&world] { return std::string(Lumo::ControlCenter::PlayerModeName(world)); };
     probes.menuUp = [&world] { return Lumo::MenuHoldsScreen(world); };
     probes.adUp = [&world] {
-      const auto* ads = world.FindSystem<services::LocalAdNetwork>();
-      return ads != nullptr && ads->PanelShowing();
+      const auto* screen = world.FindSystem<services::AdScreen>();
+      return screen != nullptr && screen->FullScreenUp();
     };
     probes.menuAnswer = [&world] { return Lumo::MenuAnswer(world); };
     autoplayer = &world.GetSystem<autoplay::AutoplayRunner>();
@@ -452,7 +465,8 @@ int RunApp(const AppOptions& options) {
       engine::log::Info("app", "quitting on a signal");
       w.RequestQuit();
     }
-    if (frame.number == 2 && scenes.PendingLoads() == 0) startingUp = false;
+    // The splash asks for the game scene in its second frame.
+    if (frame.number == 3 && scenes.PendingLoads() == 0) startingUp = false;
     if (frame.last && bounded && !options.screenshot.empty()) presentation.Screenshot(options.screenshot);
   };
   engine::SteadyClock clock;

@@ -28,6 +28,7 @@
 #include "game/meta/RegisterMetaComponents.h"
 #include "game/offers/RegisterOfferComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
+#include "game/splash/RegisterSplashComponents.h"
 #include "tracking/RegisterTrackingComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 
@@ -62,6 +63,7 @@ void RegisterAppComponents() {
   Lumo::RegisterTrapComponents();
   Lumo::RegisterMiniGameComponents();
   Lumo::RegisterMetaComponents();
+  Lumo::RegisterSplashComponents();
   RegisterSandboxComponents();
 }
 

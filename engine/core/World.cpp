@@ -158,6 +158,11 @@ void World::SetTimeScale(double scale) {
   time.timeScale = scale;
 }
 
+void World::ReleaseTime() {
+  VEXA_ASSERT(timeHolds > 0, "ReleaseTime without a HoldTime before it");
+  --timeHolds;
+}
+
 void World::SetTargetFrameRate(int fps) { targetFrameRate = fps; }
 
 void World::InjectPause(bool paused) { appEvents.push_back({AppEvent::Kind::Pause, paused}); }
@@ -472,7 +477,7 @@ void World::Tick(double realDeltaTime) {
   time.frameCount++;
   time.unscaledDeltaTime = realDt;
   time.unscaledTime += realDt;
-  const double scaledDt = realDt * time.timeScale;
+  const double scaledDt = timeHolds > 0 ? 0.0 : realDt * time.timeScale;
   time.time += scaledDt;
 
   // 1. Work from other threads, input and application events.

@@ -107,6 +107,13 @@ class World {
   const TimeState& Time() const { return time; }
   void SetTimeScale(double scale);
   double TimeScale() const { return time.timeScale; }
+  /// Holds game time still whatever the time scale (an ad over the app, as when a phone sends the
+  /// app to the background): while any hold is on, scaled time and fixed steps stop as at time
+  /// scale 0, and SetTimeScale only records the scale for when the last hold goes. Real time,
+  /// interface tweens and real-time routines go on. Each HoldTime needs one ReleaseTime.
+  void HoldTime() { ++timeHolds; }
+  void ReleaseTime();
+  bool TimeHeld() const { return timeHolds > 0; }
   int TargetFrameRate() const { return targetFrameRate; }
   /// The rate a windowed run paces itself to; headless runs step by 1/rate without waiting.
   void SetTargetFrameRate(int fps);
@@ -198,6 +205,7 @@ class World {
   TimeState time;
   int targetFrameRate;
   double accumulator = 0;
+  int timeHolds = 0;
   bool inFrame = false;
   bool quitRequested = false;
   bool quitDone = false;

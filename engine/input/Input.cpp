@@ -132,7 +132,7 @@ void Input::Apply(const InputEvent& e) {
       if (e.key == Key::Unknown || index >= held.size()) return;
       if (!held[index]) down[index] = true;  // repeats while held are not new presses
       held[index] = true;
-      if (keyboardHeld) hidden[index] = true;
+      if (KeyboardHeld()) hidden[index] = true;
       return;
     case InputEvent::Kind::KeyUp:
       if (e.key == Key::Unknown || index >= held.size()) return;

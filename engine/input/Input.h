@@ -108,7 +108,13 @@ class Input : public System {
   /// Asked at the start of every frame, before its keys are applied, whether something holds the
   /// keyboard: a focus given or taken between frames counts from the next key on.
   void SetKeyboardHolder(std::function<bool()> holder) { keyboardHolder = std::move(holder); }
-  bool KeyboardHeld() const { return keyboardHeld; }
+  bool KeyboardHeld() const { return keyboardHeld || keyboardTakers > 0; }
+  /// Something over the whole app (an advertisement) takes the keyboard until it lets go, whatever
+  /// the holder says; it reads the keys with the Typing... calls. Each take needs one release.
+  void TakeKeyboard() { ++keyboardTakers; }
+  void ReleaseKeyboard() {
+    if (keyboardTakers > 0) --keyboardTakers;
+  }
   /// The keyboard as it is, for the holder.
   bool TypingKeyDown(Key key) const { return Bit(down, key); }
   const std::string& TypingText() const { return text; }
@@ -134,14 +140,14 @@ class Input : public System {
   bool MouseCaptured() const { return mouseCaptured; }
 
   /// Text typed this frame (UTF-8); nothing while the keyboard is held.
-  const std::string& TextThisFrame() const { return keyboardHeld ? noText : text; }
+  const std::string& TextThisFrame() const { return KeyboardHeld() ? noText : text; }
 
   /// Forgets held keys and touches (focus loss): held keys report up, touches are cancelled.
   void ReleaseAll();
 
  private:
   static bool Bit(const std::vector<bool>& bits, Key key) { return bits[static_cast<size_t>(key)]; }
-  bool Hidden(Key key) const { return keyboardHeld || Bit(hidden, key); }
+  bool Hidden(Key key) const { return KeyboardHeld() || Bit(hidden, key); }
   void Apply(const InputEvent& e);
 
   std::vector<InputEvent> queue;
@@ -154,6 +160,7 @@ class Input : public System {
   std::string text;
   const std::string noText;
   bool keyboardHeld = false;
+  int keyboardTakers = 0;
   bool hasKeyboard = false;
   std::function<bool()> keyboardHolder;
   /// Keys that went down while the keyboard was held, hidden from the game until released.

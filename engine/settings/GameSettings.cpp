@@ -212,6 +212,11 @@ bool GameSettings::GetBool(const std::string& key, bool fallback) const {
   return v != nullptr && v->is_boolean() ? v->get<bool>() : fallback;
 }
 
+bool GameSettings::FirstReport(const std::string& key) const {
+  std::lock_guard lock(valuesLock);
+  return warned.insert(key).second;
+}
+
 double GameSettings::GetNumber(const NumberSetting& setting) const {
   std::lock_guard lock(valuesLock);
   const json* v = Find(setting.key);

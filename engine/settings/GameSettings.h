@@ -68,6 +68,10 @@ class GameSettings {
   /// setting and its words, never its value) when it is not one of them. Any thread.
   std::string GetChoice(const ChoiceSetting& setting) const;
 
+  /// True the first time it is asked for `key` (or after a warning above named it, false): for a
+  /// reader that checks a setting its own way and reports it once, like the calls above. Any thread.
+  bool FirstReport(const std::string& key) const;
+
   /// What was wrong with the defaults file ("" when it was read): the game's own content is
   /// broken, which the app refuses to run with.
   const std::string& DefaultsProblem() const { return defaultsProblem; }

@@ -129,8 +129,8 @@ void EasyTouchFx::OnPointerExit(const engine::PointerEvent& e) {
   SetShown(false);
 }
 
-void EasyButton::OnPointerClick(const engine::PointerEvent& e) {
-  engine::Button::OnPointerClick(e);
+void EasyButton::Press() {
+  engine::Button::Press();
   if (act && IsInteractable()) act();
 }
 

@@ -97,7 +97,8 @@ class EasyButton : public engine::Button {
   void Click() {
     if (act && IsInteractable()) act();
   }
-  void OnPointerClick(const engine::PointerEvent& e) override;
+  /// A click, from the pointer or from code (the scripted user): the listeners, then `act`.
+  void Press() override;
 };
 
 void RegisterInputWidgets();

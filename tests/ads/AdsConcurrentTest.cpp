@@ -1,5 +1,7 @@
-// The ad controller's shared values written by network threads while the main thread reads
-// them and steps the frame loop; run under the thread sanitizer.
+// The ad controller under SDK reports from several threads while the main thread asks for ads,
+// reads the gap and steps the frame loop; run under the thread sanitizer.
+#include <condition_variable>
+#include <deque>
 #include <thread>
 
 #include "ads/AdPlacement.h"
@@ -9,74 +11,122 @@
 namespace {
 
 using Lumo::AdsController;
-using services::AdFormat;
+using services::MediationFormat;
 
 class AdsConcurrentTest : public ads_test::AdsFixture {};
 
-TEST_F(AdsConcurrentTest, NetworkThreadsWriteTheShowingFlagsAndTheGapWhileTheMainThreadReads) {
-  auto network = std::make_shared<ads_test::ScriptedNetwork>();
-  AdsController::networkOverride = network;
-  AdsController& ads = Make();
-  const auto start = ads_test::FakeNow();
-  std::atomic<bool> done{false};
-  // The network threads start once the main thread reads, so the two overlap however the
-  // machine schedules them.
-  std::atomic<bool> reading{false};
-  auto sdk = [l = network->listener, &reading](AdFormat format) {
-    while (!reading) std::this_thread::yield();
-    for (int i = 0; i < 500; ++i) {
-      l->OnAdDisplayed(format, "id");
-      if (format == AdFormat::Rewarded) l->OnUserRewarded("id");
-      l->OnAdHidden(format, "id");
-      ads_test::Advance(0.01);
-    }
-  };
-  std::thread inter([&] { sdk(AdFormat::Interstitial); });
-  std::thread rewarded([&] { sdk(AdFormat::Rewarded); });
-  std::thread stopper([&] {
-    inter.join();
-    rewarded.join();
-    done = true;
-  });
-  int seen = 0;
-  reading = true;
-  while (!done) {
-    seen += AdsController::interAdShowing ? 1 : 0;
-    seen += AdsController::rewardAdShowing ? 1 : 0;
-    seen += ads.IsInterAdAvailable(Lumo::AdPlacement::LosePanel) ? 1 : 0;
-    seen += AdsController::m_TimeShowInterstitial.load() > start ? 1 : 0;
-    world.Step(1, 0.02);
+/// Four SDK threads that play whole show cycles handed to them, whichever thread is free.
+class SdkThreads {
+ public:
+  explicit SdkThreads(std::shared_ptr<services::MediationListener> listener) : listener(std::move(listener)) {
+    for (int i = 0; i < 4; ++i) threads.emplace_back([this] { Run(); });
   }
-  stopper.join();
+  ~SdkThreads() {
+    {
+      std::lock_guard guard(lock);
+      stop = true;
+    }
+    wake.notify_all();
+    for (auto& t : threads) t.join();
+  }
+  /// Cycles played to their end.
+  int Done() const { return done; }
+  void Play(MediationFormat format) {
+    {
+      std::lock_guard guard(lock);
+      jobs.push_back(format);
+    }
+    wake.notify_one();
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      MediationFormat format;
+      {
+        std::unique_lock guard(lock);
+        wake.wait(guard, [this] { return stop || !jobs.empty(); });
+        if (jobs.empty()) return;
+        format = jobs.front();
+        jobs.pop_front();
+      }
+      const auto ad = ads_test::Ad(format, 0.001);
+      listener->OnAdDisplayed(ad);
+      listener->OnAdRevenuePaid(ad);
+      if (format == MediationFormat::Rewarded) listener->OnUserRewarded(ad);
+      listener->OnAdHidden(ad);
+      ++done;
+    }
+  }
+  std::shared_ptr<services::MediationListener> listener;
+  std::mutex lock;  // guards jobs and stop
+  std::condition_variable wake;
+  std::deque<MediationFormat> jobs;
+  bool stop = false;
+  std::atomic<int> done{0};
+  std::vector<std::thread> threads;
+};
+
+TEST_F(AdsConcurrentTest, AThousandCyclesOnFourSdkThreadsPayEachRewardOnce) {
+  AdsController& ads = MakeScripted();
+  constexpr int kCycles = 1000;
+  int rewards = 0;
+  int inters = 0;
+  int seen = 0;
+  {
+    SdkThreads sdk(scripted->listener);
+    for (int i = 0; i < kCycles; ++i) {
+      ads_test::Advance(60);
+      Lumo::Config::isActiveInter = true;  // each reward moves the fresh player's segment
+      scripted->SetReady(MediationFormat::Rewarded);
+      scripted->SetReady(MediationFormat::Interstitial);
+      int got = 0;
+      ads.ShowRewardedVideo([&](bool v) { got += v ? 1 : 100; }, {}, Lumo::AdPlacement::ShieldPopUp);
+      ads.ShowInterAd([&](bool v) { inters += v ? 1 : 0; }, Lumo::AdPlacement::LosePanel, false);
+      sdk.Play(MediationFormat::Rewarded);
+      sdk.Play(MediationFormat::Interstitial);
+      // The main thread reads what the SDK threads write while it waits for the reward.
+      for (int guard = 0; (got == 0 || sdk.Done() < 2 * (i + 1)) && guard < 10000000; ++guard) {
+        seen += AdsController::rewardAdShowing ? 1 : 0;
+        seen += ads.IsInterAdAvailable(Lumo::AdPlacement::LosePanel) ? 1 : 0;
+        seen += AdsController::m_TimeShowInterstitial.load() > ads_test::FakeNow() ? 1 : 0;
+        world.Step(1, 0.02);
+        std::this_thread::yield();
+      }
+      ASSERT_EQ(got, 1) << "cycle " << i << " done " << sdk.Done() << " pending " << MainThreadDispatcher::Pending()
+                        << " shows " << scripted->Count("show rewarded Shield_PopUp");
+      rewards += got;
+    }
+  }
   Settle();
-  // What the reads saw depends on the interleaving; the tsan build checks they were safe.
   static_cast<void>(seen);
-  EXPECT_FALSE(AdsController::interAdShowing) << "each thread's last report was a close";
+  EXPECT_EQ(rewards, kCycles);
+  EXPECT_EQ(inters, kCycles);
   EXPECT_FALSE(AdsController::rewardAdShowing);
-  // The last interstitial close set the gap to its now plus ten seconds; a rewarded close never
-  // shortens it.
-  EXPECT_GE(AdsController::m_TimeShowInterstitial.load(), start + std::chrono::seconds(10));
-  EXPECT_LE(AdsController::m_TimeShowInterstitial.load(), ads_test::FakeNow() + std::chrono::seconds(10));
+  EXPECT_FALSE(AdsController::interAdShowing);
 }
 
-TEST_F(AdsConcurrentTest, TheLocalNetworksWorkerHandsEveryOutcomeToTheMainThread) {
-  AdsController& ads = Make();
-  services::LocalAdSettings quick;
-  quick.seconds = 0.1;
-  Net().SetSettings(quick);
-  int rewards = 0;
-  for (int i = 0; i < 20; ++i) {
-    Net().QueueRewarded(i % 2 == 0 ? services::RewardedOutcome::Reward : services::RewardedOutcome::NoFill);
-    ads.ShowRewardedVideo([&rewards](bool) { ++rewards; }, {}, Lumo::AdPlacement::BuffNormal);
-    // Read the shared values while the worker delivers.
-    while (Net().PanelShowing() || Net().ReportsPending() > 0) {
-      (void)AdsController::rewardAdShowing.load();
-      (void)ads.IsRewardedVideoAvailable(Lumo::AdPlacement::BuffNormal);
-      world.Step(1, 0.02);
-    }
+TEST_F(AdsConcurrentTest, TheReadyReportRacingTheFirstLoadsLoadsEachFormatOnce) {
+  MakeScripted();
+  const std::string rewardedLoad = "load rewarded " + Lumo::ConfigIdsAds::RewardedAdUnitId;
+  const std::string interLoad = "load interstitial " + Lumo::ConfigIdsAds::InterstitialAdUnitId;
+  for (int i = 0; i < 1000; ++i) {
+    controller->adapter = std::make_unique<Lumo::MediationAdsController>(*world);
+    Lumo::MediationAdsController& adapter = *controller->adapter;
+    adapter.Setup();
+    scripted->ClearCalls();
+    std::atomic<bool> go{false};
+    std::thread sdk([&] {
+      while (!go) std::this_thread::yield();
+      scripted->listener->OnSdkInitialized({});
+    });
+    go = true;
+    adapter.ActiveCheckFirst_LoadAD();
+    sdk.join();
     Settle();
+    ASSERT_EQ(scripted->Count(rewardedLoad), 1u) << "round " << i << testing::PrintToString(scripted->Calls());
+    ASSERT_EQ(scripted->Count(interLoad), 1u) << "round " << i;
   }
-  EXPECT_EQ(rewards, 10);
 }
 
 }  // namespace

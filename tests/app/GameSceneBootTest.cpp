@@ -31,6 +31,7 @@
 #include "game/level/traps/RegisterTrapComponents.h"
 #include "game/minigames/RegisterMiniGameComponents.h"
 #include "game/meta/RegisterMetaComponents.h"
+#include "game/splash/RegisterSplashComponents.h"
 #include "game/player/RegisterPlayerComponents.h"
 #include "game/unit/RegisterUnitComponents.h"
 #include "game/unit/Unit.h"
@@ -56,6 +57,7 @@ TEST(GameSceneBootTest, BootReachesTheGameSceneWithItsAttacksAndThePlayerAtTheSp
   Lumo::RegisterEnemyComponents();  // the level's enemies and bots, with their navigation
   Lumo::RegisterBotComponents();
   Lumo::RegisterMetaComponents();
+  Lumo::RegisterSplashComponents();
   Lumo::ManagerGame::Clear();
   Lumo::ManagerEvent::ClearEvent();
   Lumo::DataUnit::Unload();

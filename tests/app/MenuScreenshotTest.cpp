@@ -35,7 +35,7 @@ class MenuScreenshot : public ::testing::TestWithParam<ScreenMode> {
       ASSERT_EQ(std::system("command -v xvfb-run > /dev/null"), 0) << "xvfb-run is needed (Debian package xvfb)";
     }
     const std::string dir = vexa_test::FreshDir(std::string("menu-") + mode.name + "-" + std::to_string(++serial));
-    std::filesystem::create_directories(dir + "/data");
+    vexa_test::ConsentAnswered(dir + "/data");
     std::ofstream(dir + "/data/save.json") << R"({"format": "vexa-save", "version": 1, "values": {)" << values << "}}";
     const std::string png = dir + "/frame.png";
     // Seeded, so the box draws the same skin every run.

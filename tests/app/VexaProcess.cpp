@@ -100,11 +100,17 @@ void PrintTo(const ScreenMode& mode, std::ostream* out) { *out << mode.name; }
 
 const std::vector<ScreenMode>& ScreenModes() {
   static const std::vector<ScreenMode> modes = {
-      {"window", "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null", "",
+      {"window", "xvfb-run -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=null VEXA_SERVICES_USER_IN_WINDOW=true", "",
        "on the 'x11' video driver"},
       {"headless", "env -u DISPLAY SDL_VIDEODRIVER=x11", "--headless", "offscreen GL context"},
   };
   return modes;
+}
+
+void ConsentAnswered(const std::filesystem::path& dataDir) {
+  std::filesystem::create_directories(dataDir);
+  std::ofstream(dataDir / "settings.json")
+      << R"({"version": 1, "int": {"showGDPR": 1, "mediationConsent": 1}, "float": {}, "string": {}})";
 }
 
 void RunForScreenshot(const ScreenMode& mode, const std::string& args, ProcessResult& run,
@@ -116,10 +122,9 @@ void RunForScreenshot(const ScreenMode& mode, const std::string& args, ProcessRe
   static int serial = 0;
   const std::string dir = FreshDir(std::string("shot-") + mode.name + "-" + std::to_string(++serial));
   const std::string png = dir + "/frame.png";
-  if (prepare) {
-    std::filesystem::create_directories(dir + "/data");
-    prepare(dir + "/data");
-  }
+  // A picture of the game, not of the first start's consent notice.
+  ConsentAnswered(dir + "/data");
+  if (prepare) prepare(dir + "/data");
   run = RunVexa(mode.flags + " --size 1280x720 " + args + " --data-dir '" + dir + "/data' --screenshot '" + png + "'",
                 mode.prefix);
   ASSERT_EQ(run.exitCode, 0) << run.All();

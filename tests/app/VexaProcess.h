@@ -52,6 +52,9 @@ struct ScreenMode {
   const char* drawnBy;
 };
 void PrintTo(const ScreenMode& mode, std::ostream* out);
+/// Stores in `dataDir` that the consent notice was answered (agreed), so a run starts as a
+/// returning player's does.
+void ConsentAnswered(const std::filesystem::path& dataDir);
 /// The window under Xvfb and the headless run.
 const std::vector<ScreenMode>& ScreenModes();
 

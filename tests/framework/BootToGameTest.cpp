@@ -59,7 +59,8 @@ TEST_F(BootToGameTest, TheGameSceneComesBackAfterLoadSceneWithTheCurtainClear) {
   ASSERT_TRUE(engine::ReadTextFile(engine::ContentPath("scenes/Boot.json"), boot, error)) << error;
   ASSERT_NE(boot.find("\"SceneGameVexa\""), std::string::npos) << "the boot hands over to the game scene";
   ASSERT_EQ(world.LoadSceneText(boot, "Boot"), "");
-  Frames(10);
+  // The splash lets the game scene in once the ads are ready, or at its ten-second limit.
+  for (int f = 0; f < 2000 && SceneName() != "SceneGameVexa"; ++f) Frames(1);
   ASSERT_EQ(SceneName(), "SceneGameVexa");
   Lumo::ManagerLoading* curtain = Lumo::ManagerLoading::Instance.Get();
   ASSERT_NE(curtain, nullptr);

@@ -1,4 +1,4 @@
-// A headless world with the dispatcher, the ad controller (over a scripted network), and the
+// A headless world with the dispatcher, the ad controller (over the SDK stand-ins), and the
 // scripted remote configuration and recording analytics and attribution services; the preference
 // store is the test's own, the date comes from a calendar of the test's own.
 #pragma once
@@ -79,7 +79,6 @@ class TrackingFixture : public ads_test::AdsFixture {
     services::InstallRemoteConfig(*world, remote);
     services::InstallAnalytics(*world, analytics);
     services::InstallAttribution(*world, attribution);
-    Lumo::AdsController::networkOverride = network;
   }
   void TearDown() override {
     remote->Hold(false);
@@ -95,7 +94,7 @@ class TrackingFixture : public ads_test::AdsFixture {
   }
   /// The boot scene's ad controller and tracker; the tracker starts the analytics check.
   Lumo::TrackingManager& MakeTracker() {
-    Make();
+    Make(nullptr, false);
     tracker = world->CreateNode("Tracking")->AddComponent<Lumo::TrackingManager>();
     world.Step(1, 0.001);
     return *tracker;
@@ -117,7 +116,6 @@ class TrackingFixture : public ads_test::AdsFixture {
   std::shared_ptr<services::ScriptedRemoteConfig> remote = std::make_shared<services::ScriptedRemoteConfig>();
   std::shared_ptr<services::RecordingAnalytics> analytics = std::make_shared<services::RecordingAnalytics>();
   std::shared_ptr<services::RecordingAttribution> attribution = std::make_shared<services::RecordingAttribution>();
-  std::shared_ptr<ads_test::ScriptedNetwork> network = std::make_shared<ads_test::ScriptedNetwork>();
   Lumo::TrackingManager* tracker = nullptr;
 };
 

@@ -43,6 +43,11 @@ engine::Text* Label(engine::Node& node, std::string text, float size, engine::Co
 }
 
 AdPanel BuildAdPanel(engine::World& world, std::string_view formatName, const std::string& placement) {
+  return BuildAdPanel(world, formatName, "", placement, true);
+}
+
+AdPanel BuildAdPanel(engine::World& world, std::string_view formatName, const std::string& network,
+                     const std::string& placement, bool countdown) {
   AdPanel panel;
   engine::Node* root = CanvasRoot(world, "AdPanel", kPanelSortOrder);
   panel.root = root;
@@ -54,27 +59,35 @@ AdPanel BuildAdPanel(engine::World& world, std::string_view formatName, const st
   engine::Node* b = &back->GetNode();
   // The texts keep clear of the middle of the screen, where the panel's colour shows.
   Label(Rect(world, "txtAdTitle", b, {0.5f, 1}, {0, -220}, {1400, 140})->GetNode(), "Advertisement", 110, white);
-  Label(Rect(world, "txtAdPlacement", b, {0.5f, 1}, {0, -350}, {1400, 70})->GetNode(),
-        std::string(formatName) + " - " + placement, 48, {0.8f, 0.8f, 1, 1});
-  panel.countdown = Label(Rect(world, "txtAdCountdown", b, {0.5f, 0}, {0, 240}, {600, 160})->GetNode(), "", 120, white);
+  std::string line = std::string(formatName);
+  if (!network.empty()) line += " - " + network;
+  line += " - " + placement;
+  Label(Rect(world, "txtAdPlacement", b, {0.5f, 1}, {0, -350}, {1400, 70})->GetNode(), line, 48, {0.8f, 0.8f, 1, 1});
+  if (countdown) {
+    panel.countdown = Label(Rect(world, "txtAdCountdown", b, {0.5f, 0}, {0, 240}, {600, 160})->GetNode(), "", 120, white);
+  }
   engine::UiRect* close = Rect(world, "btnAdClose", b, {1, 1}, {-100, -100}, {120, 120});
-  close->GetNode().AddComponent<engine::Image>()->color = {0.05f, 0.05f, 0.12f, 0.9f};
+  close->GetNode().AddComponent<engine::Image>()->color = kAdCloseColour;
   panel.close = close->GetNode().AddComponent<engine::Button>();
   Label(Rect(world, "txt", &close->GetNode(), engine::Vec2(0.5f), engine::Vec2(0.0f), {120, 120})->GetNode(), "X", 72, white);
   return panel;
 }
 
 engine::Node* BuildBanner(engine::World& world, int position) {
-  engine::Node* root = CanvasRoot(world, "AdBanner", kBannerSortOrder);
+  return BuildStrip(world, "AdBanner", position, {320, 50}, "Banner");
+}
+
+engine::Node* BuildStrip(engine::World& world, const char* name, int position, engine::Vec2 size, const std::string& label) {
+  engine::Node* root = CanvasRoot(world, name, kBannerSortOrder);
   // Positions 0-8 read row by row from the top: top, centre, bottom; the middle row is centred,
   // left, right.
   static constexpr engine::Vec2 kAnchors[9] = {{0, 1},      {0.5f, 1},    {1, 1},    {0.5f, 0.5f}, {0, 0.5f},
                                                {1, 0.5f},   {0, 0},       {0.5f, 0}, {1, 0}};
   const engine::Vec2 anchor = kAnchors[position >= 0 && position < 9 ? position : 7];
-  engine::UiRect* strip = Rect(world, "AdBannerStrip", root, anchor, engine::Vec2(0.0f), {320, 50});
+  engine::UiRect* strip = Rect(world, (std::string(name) + "Strip").c_str(), root, anchor, engine::Vec2(0.0f), size);
   strip->pivot = anchor;
-  strip->GetNode().AddComponent<engine::Image>()->color = {0.93f, 0.93f, 0.95f, 1};
-  Label(Rect(world, "txt", &strip->GetNode(), engine::Vec2(0.5f), engine::Vec2(0.0f), {320, 50})->GetNode(), "Banner", 32,
+  strip->GetNode().AddComponent<engine::Image>()->color = kBannerColour;
+  Label(Rect(world, "txt", &strip->GetNode(), engine::Vec2(0.5f), engine::Vec2(0.0f), size)->GetNode(), label, 32,
         {0.15f, 0.15f, 0.2f, 1});
   return root;
 }

@@ -20,6 +20,9 @@ namespace services::detail {
 
 /// The full-screen panel's colour (a deep violet that nothing in the game uses).
 inline constexpr engine::Color kAdPanelColour{0.16f, 0.10f, 0.42f, 1.0f};
+/// The close button's and the banners' colours.
+inline constexpr engine::Color kAdCloseColour{0.05f, 0.05f, 0.12f, 0.9f};
+inline constexpr engine::Color kBannerColour{0.93f, 0.93f, 0.95f, 1};
 /// Draw order of the banner and the panel: above the game's every canvas.
 inline constexpr int kBannerSortOrder = 900;
 inline constexpr int kPanelSortOrder = 1000;
@@ -41,7 +44,13 @@ engine::Text* Label(engine::Node& node, std::string text, float size, engine::Co
 /// "Advertisement", the placement, the countdown and a close button, on a panel that takes
 /// every pointer.
 AdPanel BuildAdPanel(engine::World& world, std::string_view formatName, const std::string& placement);
+/// The same panel for the stand-in SDKs: the network's name beside format and placement, and the
+/// countdown only when `countdown` (rewarded ads).
+AdPanel BuildAdPanel(engine::World& world, std::string_view formatName, const std::string& network,
+                     const std::string& placement, bool countdown);
 /// A 320 x 50 strip reading "Banner" at `position` (0 to 8, as AdNetwork::ShowBanner numbers them).
 engine::Node* BuildBanner(engine::World& world, int position);
+/// A strip of `size` reading `label` at `position` (0 to 8) on a canvas of its own named `name`.
+engine::Node* BuildStrip(engine::World& world, const char* name, int position, engine::Vec2 size, const std::string& label);
 
 }  // namespace services::detail

@@ -213,6 +213,31 @@ TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatorAndStopAtTimeScaleZero) {
   EXPECT_LE(counter->steps, 3 + world->Settings().maxStepsPerFrame);
 }
 
+TEST_F(LifecycleTest, AHoldStopsGameTimeWhateverTheTimeScaleUntilItsLastRelease) {
+  struct StepCounter : Component {
+    int steps = 0;
+    void OnStep() override { ++steps; }
+  };
+  auto* counter = world->CreateNode("n")->AddComponent<StepCounter>();
+  world->HoldTime();
+  world->HoldTime();
+  world->SetTimeScale(2);
+  world.Step(5, 0.05);
+  EXPECT_EQ(counter->steps, 0);
+  EXPECT_DOUBLE_EQ(world->Time().time, 0.0);
+  EXPECT_DOUBLE_EQ(world->Time().unscaledTime, 0.25) << "real time goes on";
+  EXPECT_EQ(world->TimeScale(), 2) << "the scale set meanwhile is kept for later";
+  world->ReleaseTime();
+  world.Step(1, 0.05);
+  EXPECT_TRUE(world->TimeHeld());
+  EXPECT_EQ(counter->steps, 0) << "one hold is still on";
+  world->ReleaseTime();
+  world.Step(1, 0.05);
+  EXPECT_FALSE(world->TimeHeld());
+  EXPECT_DOUBLE_EQ(world->Time().time, 0.1) << "the scale of 2 counts again";
+  EXPECT_EQ(counter->steps, 5);
+}
+
 TEST_F(LifecycleTest, FirstCopyWinsWhenOnCreateDeactivatesItsNode) {
   static int live;
   live = 0;

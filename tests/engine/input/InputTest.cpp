@@ -38,6 +38,26 @@ TEST_F(InputTest, KeyReportsDownHeldAndUpInTheirFrames) {
   EXPECT_FALSE(input.GetKeyUp(Key::Space));
 }
 
+TEST_F(InputTest, WhatTakesTheKeyboardGetsEveryKeyUntilItLetsGoWhateverTheHolderSays) {
+  input.SetKeyboardHolder([] { return false; });
+  input.TakeKeyboard();
+  input.Inject(InputEvent::KeyDown(Key::Escape));
+  input.Inject(InputEvent::Text("w"));
+  Frame();
+  EXPECT_TRUE(input.KeyboardHeld());
+  EXPECT_FALSE(input.GetKeyDown(Key::Escape));
+  EXPECT_TRUE(input.TypingKeyDown(Key::Escape)) << "the taker reads it";
+  EXPECT_EQ(input.TextThisFrame(), "");
+  input.ReleaseKeyboard();
+  Frame();
+  EXPECT_FALSE(input.KeyboardHeld());
+  EXPECT_FALSE(input.GetKey(Key::Escape)) << "a key pressed meanwhile stays hidden until released";
+  input.Inject(InputEvent::KeyUp(Key::Escape));
+  input.Inject(InputEvent::KeyDown(Key::W));
+  Frame();
+  EXPECT_TRUE(input.GetKeyDown(Key::W));
+}
+
 TEST_F(InputTest, MouseButtonsAndRelativeMotionAreTheirOwnAndCaptureIsAFlag) {
   EXPECT_FALSE(input.MouseCaptured());
   input.SetMouseCaptured(true);

@@ -20,7 +20,9 @@
 #include "framework/scene/ManagerScene.h"
 #include "framework/scene/RegisterSceneComponents.h"
 #include "game/level/checkpoints/LosePanel.h"
-#include "services/ads/LocalAdNetwork.h"
+#include "services/Installed.h"
+#include "services/ads/LocalMediationSdk.h"
+#include "tests/ads/AdsFixture.h"
 #include "tests/game/level/LevelFixture.h"
 
 namespace {
@@ -32,28 +34,39 @@ using Lumo::GlobalData;
 using services::InterstitialOutcome;
 using services::RewardedOutcome;
 
-/// The world's ad network with every request written to the spy; while `hold` is set a request
+/// The world's mediation SDK with every show written to the spy; while `hold` is set a show
 /// waits until Release, so its answer comes as late as a test wants.
-class RecordingAdNetwork : public services::AdNetwork {
+class RecordingMediation : public services::MediationSdk {
  public:
-  RecordingAdNetwork(services::AdNetwork& inner, testing_support::ReportSpy& spy) : inner(inner), spy(spy) {}
-  void Initialize(const std::string& sdkKey, std::shared_ptr<services::AdNetworkListener> listener) override {
-    inner.Initialize(sdkKey, std::move(listener));
-  }
-  bool IsReady(services::AdFormat format, const std::string& adUnitId) const override { return inner.IsReady(format, adUnitId); }
-  void Show(services::AdFormat format, const std::string& adUnitId, const std::string& placement) override {
-    spy.Add(fmt::format("ad request {} {}", services::AdFormatName(format), placement));
+  RecordingMediation(services::MediationSdk& inner, testing_support::ReportSpy& spy) : inner(inner), spy(spy) {}
+  void SetListener(std::shared_ptr<services::MediationListener> l) override { inner.SetListener(std::move(l)); }
+  bool Initialize(const std::string& sdkKey) override { return inner.Initialize(sdkKey); }
+  bool IsInitialized() const override { return inner.IsInitialized(); }
+  services::MediationConfiguration Configuration() const override { return inner.Configuration(); }
+  void LoadAd(services::MediationFormat format, const std::string& id) override { inner.LoadAd(format, id); }
+  bool IsAdReady(services::MediationFormat format, const std::string& id) const override { return inner.IsAdReady(format, id); }
+  void ShowAd(services::MediationFormat format, const std::string& id, const std::string& placement) override {
+    spy.Add(fmt::format("ad request {} {}", services::MediationFormatName(format), placement));
     if (hold) {
-      held.push_back({format, adUnitId, placement});
+      held.push_back({format, id, placement});
       return;
     }
-    inner.Show(format, adUnitId, placement);
+    inner.ShowAd(format, id, placement);
   }
-  void ShowBanner(const std::string& adUnitId, int position) override { inner.ShowBanner(adUnitId, position); }
-  void HideBanner() override { inner.HideBanner(); }
+  void CreateBanner(const std::string& id, int position) override { inner.CreateBanner(id, position); }
+  void SetBannerExtraParameter(const std::string& id, const std::string& k, const std::string& v) override {
+    inner.SetBannerExtraParameter(id, k, v);
+  }
+  void SetBannerPlacement(const std::string& id, const std::string& p) override { inner.SetBannerPlacement(id, p); }
+  void SetBannerBackgroundColor(const std::string& id, engine::Color c) override { inner.SetBannerBackgroundColor(id, c); }
+  void ShowBanner(const std::string& id) override { inner.ShowBanner(id); }
+  void HideBanner(const std::string& id) override { inner.HideBanner(id); }
+  void CreateMRec(const std::string& id, int position) override { inner.CreateMRec(id, position); }
+  void ShowMRec(const std::string& id) override { inner.ShowMRec(id); }
+  void HideMRec(const std::string& id) override { inner.HideMRec(id); }
   void Release() {
     hold = false;
-    for (const Held& h : held) inner.Show(h.format, h.adUnitId, h.placement);
+    for (const Held& h : held) inner.ShowAd(h.format, h.adUnitId, h.placement);
     held.clear();
   }
 
@@ -61,11 +74,11 @@ class RecordingAdNetwork : public services::AdNetwork {
 
  private:
   struct Held {
-    services::AdFormat format;
+    services::MediationFormat format;
     std::string adUnitId;
     std::string placement;
   };
-  services::AdNetwork& inner;
+  services::MediationSdk& inner;
   testing_support::ReportSpy& spy;
   std::vector<Held> held;
 };
@@ -78,10 +91,11 @@ class LosePanelTest : public testing_support::LevelFixture {
     Lumo::RegisterServiceComponents();
     localBefore = Lumo::CoreGame::Local;
     Lumo::CoreGame::Local = true;
-    Lumo::AdsController::instance = nullptr;
-    Lumo::AdsController::ResetSharedValues();
-    network = std::make_shared<RecordingAdNetwork>(services::AdNetworkOf(*world), *spy);
-    Lumo::AdsController::networkOverride = network;
+    prefs = std::make_unique<engine::StoredSettings>(folder / "prefs.json");
+    ads_test::ResetAdState(prefs.get());
+    Lumo::AdsController::timeSource = &Lumo::AdsController::Clock::now;
+    network = std::make_shared<RecordingMediation>(world->GetSystem<services::LocalMediationSdk>(), *spy);
+    services::Install<services::MediationSdk>(*world, network);
     hook = world->GetSystem<engine::SceneManager>().AddLoadedHook([this](engine::Scene& s) {
       if (s.Name() == "SceneGameVexa") ++gameLoads;
     });
@@ -90,7 +104,7 @@ class LosePanelTest : public testing_support::LevelFixture {
     network->Release();
     Settle();
     world->GetSystem<engine::SceneManager>().RemoveLoadedHook(hook);
-    Lumo::AdsController::networkOverride = nullptr;
+    ads_test::RestoreAdState();
     Lumo::AdsController::instance = nullptr;
     Lumo::CoreGame::Local = localBefore;
     Lumo::ManagerScene::nextScene = "SceneGameVexa";
@@ -116,12 +130,28 @@ class LosePanelTest : public testing_support::LevelFixture {
              {"template": "MetaUI", "name": "MetaUI"}, )" + MenuAnchors();
     LoadAt(stored, {0, 1, 0}, nodes);
     world->KeepAcrossScenes(Node("Dispatcher"));
-    services::LocalAdSettings quick;
+    services::LocalAdSettings quick = Net().Settings();
     quick.seconds = 0.2;
+    quick.loadSeconds = 0;
     Net().SetSettings(quick);
     Net().ClearQueue();
+    ads_test::StartAds([this](int n) { Frames(n); });
   }
-  services::LocalAdNetwork& Net() { return world->GetSystem<services::LocalAdNetwork>(); }
+  services::LocalMediationSdk& Net() { return world->GetSystem<services::LocalMediationSdk>(); }
+  /// What the spy heard but the ad layer's own tracking (its shows, loads and paid impressions
+  /// are the ad tests' business).
+  std::vector<std::string> GameCalls() const {
+    std::vector<std::string> out;
+    for (const std::string& c : spy->Calls()) {
+      bool adOwn = false;
+      for (const char* p : {"analytics rv_", "analytics rewarded_", "analytics interstitial_", "analytics inter_",
+                            "analytics ad_", "analytics aoa_", "analytics banner_"}) {
+        adOwn = adOwn || c.rfind(p, 0) == 0;
+      }
+      if (!adOwn) out.push_back(c);
+    }
+    return out;
+  }
 
   /// The console's hit with no shield offer to make: the death plays out and the game ends.
   void DieAndSeeThePanel() {
@@ -136,8 +166,9 @@ class LosePanelTest : public testing_support::LevelFixture {
   bool SkipShown() { return Node("LosePanel/nLoseWindow/btnSkip")->ActiveInHierarchy(); }
   /// Every report the ad network sent has reached the game.
   void Settle() {
-    services::LocalAdNetwork* net = world->FindSystem<services::LocalAdNetwork>();
-    for (int guard = 0; guard < 100000 && ((net != nullptr && (net->ReportsPending() > 0 || net->PanelShowing())) ||
+    services::LocalMediationSdk* net = world->FindSystem<services::LocalMediationSdk>();
+    Frames(25);
+    for (int guard = 0; guard < 100000 && ((net != nullptr && net->PanelShowing()) ||
                                            (MainThreadDispatcher::Exists() && MainThreadDispatcher::Pending() > 0));
          ++guard) {
       Frame();
@@ -163,7 +194,9 @@ class LosePanelTest : public testing_support::LevelFixture {
     return true;
   }
 
-  std::shared_ptr<RecordingAdNetwork> network;
+  testing_support::TempFolder folder;
+  std::unique_ptr<engine::StoredSettings> prefs;
+  std::shared_ptr<RecordingMediation> network;
   int gameLoads = 0;
   int hook = 0;
   bool localBefore = false;
@@ -247,14 +280,15 @@ TEST_F(LosePanelTest, TryAgainReportsTheReplayFirstAndReloadsWhateverTheAdAnswer
     EXPECT_EQ(GlobalData::CheckPoint().ID, 4);
     EXPECT_NEAR(Pos().x, 0, 0.1);
     EXPECT_NEAR(Pos().z, 0, 0.1) << "back at the stored checkpoint";
+    if (c.adLog) expected.push_back("ad Interstitial Lose_Panel level=4");
     if (c.answer == Answer::Late) {
+      // The answer comes as the ad is handed over; the ad itself shows after the reload.
       Settle();
-      EXPECT_EQ(spy->Calls(), expected) << "no answer yet";
+      EXPECT_EQ(GameCalls(), expected);
       network->Release();
     }
     Settle();
-    if (c.adLog) expected.push_back("ad Interstitial Lose_Panel level=4");
-    EXPECT_EQ(spy->Calls(), expected);
+    EXPECT_EQ(GameCalls(), expected);
   }
 }
 
@@ -265,7 +299,7 @@ TEST_F(LosePanelTest, AnEarnedSkipStoresTheNextCheckpointAndTheGameStartsThere) 
   Net().QueueRewarded(RewardedOutcome::Reward);
   Click("btnSkip");
   Settle();
-  EXPECT_EQ(spy->Calls(), (std::vector<std::string>{"ad request rewarded Lose_Panel", "ad Reward Blind_Box_Panel level=4"}));
+  EXPECT_EQ(GameCalls(), (std::vector<std::string>{"ad request rewarded Lose_Panel", "ad Reward Blind_Box_Panel level=4"}));
   EXPECT_EQ(GlobalData::CheckPoint(), (Lumo::CheckPointData{5, {0, 1, 80}, {0, 90, 0}})) << "stored where it stands";
   ASSERT_TRUE(ReloadedIntoTheGame());
   EXPECT_EQ(gameLoads, 1);
@@ -300,7 +334,7 @@ TEST_F(LosePanelTest, AnUnearnedSkipChangesNothingAndTheSkipIsStillOffered) {
     Click("btnSkip");
     Settle();
     Seconds(1);
-    EXPECT_EQ(spy->Calls(), (std::vector<std::string>{"ad request rewarded Lose_Panel"}));
+    EXPECT_EQ(GameCalls(), (std::vector<std::string>{"ad request rewarded Lose_Panel"}));
     EXPECT_EQ(GlobalData::CheckPoint().ID, 4);
     EXPECT_TRUE(PanelShown());
     EXPECT_TRUE(SkipShown());

@@ -218,10 +218,11 @@ TEST_F(BlindBoxTest, ClosingAsksForTheInterstitialAndClosesWhateverItDoes) {
 TEST_F(BlindBoxTest, WithEverySkinOwnedNoPanelOpensAndThePlayerMovesOn) {
   LoadMeta();
   for (int id = 0; id < 16; ++id) GlobalData::AddSkin(id);
+  const bool bannerBefore = Lumo::AdsController::isCallShowBanner;
   ReachCheckPoint();
   Frames(2);
   EXPECT_FALSE(GlobalData::isShowPopUp);
-  EXPECT_TRUE(Lumo::AdsController::isCallShowBanner.load()) << "the banner is left as it was";
+  EXPECT_EQ(Lumo::AdsController::isCallShowBanner.load(), bannerBefore) << "the banner is left as it was";
   Seconds(1);
   EXPECT_FALSE(Shown("imgBG"));
   const engine::Vec3 before = player->GetNode().Position();

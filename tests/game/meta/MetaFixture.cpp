@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ads/AdsController.h"
+#include "tests/ads/AdsFixture.h"
 #include "engine/ui/UiProbe.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/core/MainThreadDispatcher.h"
@@ -21,14 +22,15 @@ void MetaFixture::SetUp() {
   PlayerFixture::SetUp();
   Lumo::RegisterOfferComponents();
   Lumo::RegisterMetaComponents();
-  Lumo::AdsController::instance = nullptr;
-  Lumo::AdsController::ResetSharedValues();
+  ads_test::ResetAdState(nullptr);
+  Lumo::AdsController::timeSource = &Lumo::AdsController::Clock::now;
 }
 
 void MetaFixture::TearDown() {
   Settle();
   norvo::NLogOutlet::Attach(nullptr);  // a test's log spy goes with it
   PlayerFixture::TearDown();
+  ads_test::RestoreAdState();
 }
 
 void MetaFixture::LoadMeta(const std::string& extra) {
@@ -43,8 +45,12 @@ void MetaFixture::LoadMeta(const std::string& extra) {
   if (!extra.empty()) nodes += ", " + extra;
   Lumo::ManagerGame::Clear();
   LoadLevel(nodes);
-  Net().SetSettings({});
+  // Loads answer at once, so an ad is ready again as soon as the last one has gone.
+  services::LocalAdSettings quick;
+  quick.loadSeconds = 0;
+  Net().SetSettings(quick);
   Net().ClearQueue();
+  ads_test::StartAds([this](int n) { Frames(n); });
   events.clear();
   for (const auto& [name, cmd] : Lumo::kEventCMDNames) {
     if (cmd == Lumo::EventCMD::EVENT_NONE) continue;
@@ -56,16 +62,9 @@ void MetaFixture::LoadMeta(const std::string& extra) {
   }
 }
 
-services::LocalAdNetwork& MetaFixture::Net() { return world->GetSystem<services::LocalAdNetwork>(); }
+services::LocalMediationSdk& MetaFixture::Net() { return world->GetSystem<services::LocalMediationSdk>(); }
 
-void MetaFixture::Settle() {
-  services::LocalAdNetwork* net = world->FindSystem<services::LocalAdNetwork>();
-  while ((net != nullptr && net->ReportsPending() > 0) || ::MainThreadDispatcher::Pending() > 0) {
-    Frame();
-    std::this_thread::yield();
-  }
-  Frames(3);
-}
+void MetaFixture::Settle() { ads_test::DrainAds([this](int n) { Frames(n); }); }
 
 bool MetaFixture::StepFor(int frames, const std::function<bool()>& done) {
   for (int i = 0; i < frames; ++i) {

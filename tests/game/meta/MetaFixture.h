@@ -10,7 +10,7 @@
 #include "game/meta/LogicUI.h"
 #include "game/meta/PopUpRateUs.h"
 #include "game/meta/SettingPanel.h"
-#include "services/ads/LocalAdNetwork.h"
+#include "services/ads/LocalMediationSdk.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace testing_support {
@@ -22,7 +22,8 @@ class MetaFixture : public PlayerFixture {
 
   /// The level with the menus; `extra` nodes after them.
   void LoadMeta(const std::string& extra = "");
-  services::LocalAdNetwork& Net();
+  /// The mediation SDK stand-in the ad controller talks to.
+  services::LocalMediationSdk& Net();
   /// Every report the ad network sent has reached the game.
   void Settle();
   bool StepFor(int frames, const std::function<bool()>& done);

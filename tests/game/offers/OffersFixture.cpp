@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "ads/AdsController.h"
+#include "tests/ads/AdsFixture.h"
 #include "framework/core/MainThreadDispatcher.h"
 #include "framework/core/ManagerGame.h"
 #include "framework/core/ManagerEvent.h"
@@ -15,13 +16,14 @@ namespace testing_support {
 void OffersFixture::SetUp() {
   PlayerFixture::SetUp();
   Lumo::RegisterOfferComponents();
-  Lumo::AdsController::instance = nullptr;
-  Lumo::AdsController::ResetSharedValues();
+  ads_test::ResetAdState(nullptr);
+  Lumo::AdsController::timeSource = &Lumo::AdsController::Clock::now;
 }
 
 void OffersFixture::TearDown() {
   Settle();
   PlayerFixture::TearDown();
+  ads_test::RestoreAdState();
 }
 
 void OffersFixture::LoadOffers(const std::string& extra, engine::Vec3 spawn, bool withPopups) {
@@ -42,8 +44,12 @@ void OffersFixture::LoadOffers(const std::string& extra, engine::Vec3 spawn, boo
   // As a scene change does: the last level's listeners, actions and timers go.
   Lumo::ManagerGame::Clear();
   LoadLevel(nodes, spawn);
-  Net().SetSettings({});
+  // Loads answer at once, so an ad is ready again as soon as the last one has gone.
+  services::LocalAdSettings quick;
+  quick.loadSeconds = 0;
+  Net().SetSettings(quick);
   Net().ClearQueue();
+  ads_test::StartAds([this](int n) { Frames(n); });
   events.clear();
   scales.clear();
   for (const auto& [name, cmd] : Lumo::kEventCMDNames) {
@@ -56,7 +62,7 @@ void OffersFixture::LoadOffers(const std::string& extra, engine::Vec3 spawn, boo
   }
 }
 
-services::LocalAdNetwork& OffersFixture::Net() { return world->GetSystem<services::LocalAdNetwork>(); }
+services::LocalMediationSdk& OffersFixture::Net() { return world->GetSystem<services::LocalMediationSdk>(); }
 
 bool OffersFixture::StepFor(int frames, const std::function<bool()>& done) {
   for (int i = 0; i < frames; ++i) {
@@ -66,15 +72,7 @@ bool OffersFixture::StepFor(int frames, const std::function<bool()>& done) {
   return done();
 }
 
-void OffersFixture::Settle() {
-  services::LocalAdNetwork* net = world->FindSystem<services::LocalAdNetwork>();
-  while ((net != nullptr && net->ReportsPending() > 0) || MainThreadDispatcher::Pending() > 0) {
-    Frame();
-    std::this_thread::yield();
-  }
-  // A handed-over call runs two frames after the drain that takes it.
-  Frames(3);
-}
+void OffersFixture::Settle() { ads_test::DrainAds([this](int n) { Frames(n); }); }
 
 Lumo::Popup* OffersFixture::OpenPopup(const std::string& name) {
   Lumo::Popup* found = nullptr;

@@ -10,7 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "framework/core/EventCMD.h"
 #include "framework/popup/Popup.h"
-#include "services/ads/LocalAdNetwork.h"
+#include "services/ads/LocalMediationSdk.h"
 #include "tests/game/player/PlayerFixture.h"
 
 namespace testing_support {
@@ -22,7 +22,8 @@ class OffersFixture : public PlayerFixture {
 
   /// A floor, the managers, the popup canvas (when `withPopups`) and `extra` nodes.
   void LoadOffers(const std::string& extra = "", engine::Vec3 spawn = {0, 1, -4}, bool withPopups = true);
-  services::LocalAdNetwork& Net();
+  /// The mediation SDK stand-in the ad controller talks to.
+  services::LocalMediationSdk& Net();
 
   /// Steps until `done` holds, at most `frames` frames; false if it never did.
   bool StepFor(int frames, const std::function<bool()>& done);

@@ -1,0 +1,8 @@
+// The splash's component type for scene files.
+#pragma once
+
+namespace Lumo {
+
+void RegisterSplashComponents();
+
+}  // namespace Lumo
