@@ -1,9 +1,10 @@
 // How game code reaches the world's instance of an outside service and how a test puts its own
-// double in its place: one world system per service holding a shared pointer. The first use
-// makes the local stand-in; Install replaces whatever is there.
+// double in its place: one world system per service interface holding a shared pointer. Every
+// interface has a function XOf(world): the instance in the slot, else the local stand-in (made
+// on first use, in the slot or, for the ad SDKs that are world systems themselves, as a system).
 //
-//   services::RemoteConfigOf(world).FetchAsync(...);                 // game code
-//   services::InstallRemoteConfig(world, scripted);                  // a test, before the game starts
+//   services::RemoteConfigOf(world).FetchAsync(...);                   // game code
+//   services::Install<services::RemoteConfigService>(world, scripted); // a test, before the game starts
 #pragma once
 
 #include <functional>
@@ -61,5 +62,19 @@ class ServiceSlot : public engine::System {
   engine::World& world;
   std::shared_ptr<Service> service;
 };
+
+/// Main thread only. From now on the world's instance of `Service` is `replacement` (null: the
+/// local stand-in again). Install before the code that keeps the interface (a controller) is made.
+template <class Service>
+void Install(engine::World& world, std::shared_ptr<Service> replacement) {
+  world.GetSystem<ServiceSlot<Service>>().Install(std::move(replacement));
+}
+
+/// The instance in `Service`'s slot (installed, or made there on first use), or null.
+template <class Service>
+Service* InstalledOf(engine::World& world) {
+  ServiceSlot<Service>* slot = world.FindSystem<ServiceSlot<Service>>();
+  return slot != nullptr ? slot->Current() : nullptr;
+}
 
 }  // namespace services

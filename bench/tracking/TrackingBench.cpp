@@ -10,6 +10,7 @@
 #include "bench/support/Ratios.h"
 #include "engine/core/World.h"
 #include "engine/settings/StoredSettings.h"
+#include "services/ServiceSlot.h"
 #include "services/analytics/LocalAnalytics.h"
 #include "services/analytics/RecordingServices.h"
 #include "tracking/Config.h"
@@ -25,8 +26,8 @@ std::filesystem::path TempFolder() {
 void RunLevelStarts(benchmark::State& state, std::shared_ptr<services::AnalyticsService> analytics,
                     const std::filesystem::path& folder) {
   engine::World world;
-  services::InstallAnalytics(world, analytics);
-  services::InstallAttribution(world, std::make_shared<services::RecordingAttribution>());
+  services::Install<services::AnalyticsService>(world, analytics);
+  services::Install<services::AttributionService>(world, std::make_shared<services::RecordingAttribution>());
   engine::StoredSettings prefs(folder / "settings.json");
   Lumo::Config::prefsOverride = &prefs;
   Lumo::TrackingManager::ResetDetached();

@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "services/Installed.h"
+#include "services/ServiceSlot.h"
 #include "services/ScriptedUser.h"
 #include "services/ads/LocalAdScripting.h"
 #include "services/ads/LocalSecondNetwork.h"

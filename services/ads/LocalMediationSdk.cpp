@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/settings/GameSettings.h"
 #include "engine/settings/StoredSettings.h"
-#include "services/Installed.h"
+#include "services/ServiceSlot.h"
 #include "services/ads/AdScreen.h"
 #include "services/ads/detail/SdkRuntime.h"
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
-#include "services/Installed.h"
+#include "services/ServiceSlot.h"
 #include "services/ScriptedUser.h"
 #include "services/ads/AdScreen.h"
 #include "services/ads/detail/AdPanel.h"

@@ -65,20 +65,12 @@ std::shared_ptr<AnalyticsService> AnalyticsShared(engine::World& world) {
   return world.GetSystem<AnalyticsSlot>().Shared(MakeLocalAnalytics);
 }
 
-void InstallAnalytics(engine::World& world, std::shared_ptr<AnalyticsService> service) {
-  world.GetSystem<AnalyticsSlot>().Install(std::move(service));
-}
-
 AttributionService& AttributionOf(engine::World& world) {
   return world.GetSystem<AttributionSlot>().Get(MakeLocalAttribution);
 }
 
 std::shared_ptr<AttributionService> AttributionShared(engine::World& world) {
   return world.GetSystem<AttributionSlot>().Shared(MakeLocalAttribution);
-}
-
-void InstallAttribution(engine::World& world, std::shared_ptr<AttributionService> service) {
-  world.GetSystem<AttributionSlot>().Install(std::move(service));
 }
 
 }  // namespace services

@@ -80,7 +80,5 @@ class AnalyticsService {
 /// writing analytics.jsonl in the data folder), made on first use.
 AnalyticsService& AnalyticsOf(engine::World& world);
 std::shared_ptr<AnalyticsService> AnalyticsShared(engine::World& world);
-/// Puts `service` in place of the world's analytics service (tests).
-void InstallAnalytics(engine::World& world, std::shared_ptr<AnalyticsService> service);
 
 }  // namespace services

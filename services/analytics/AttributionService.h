@@ -43,7 +43,5 @@ class AttributionService {
 /// (LocalAttribution, writing attribution.jsonl in the data folder), made on first use.
 AttributionService& AttributionOf(engine::World& world);
 std::shared_ptr<AttributionService> AttributionShared(engine::World& world);
-/// Puts `service` in place of the world's attribution service (tests).
-void InstallAttribution(engine::World& world, std::shared_ptr<AttributionService> service);
 
 }  // namespace services

@@ -42,8 +42,4 @@ std::shared_ptr<RemoteConfigService> RemoteConfigShared(engine::World& world) {
   return world.GetSystem<Slot>().Shared(MakeLocal);
 }
 
-void InstallRemoteConfig(engine::World& world, std::shared_ptr<RemoteConfigService> service) {
-  world.GetSystem<Slot>().Install(std::move(service));
-}
-
 }  // namespace services

@@ -83,7 +83,5 @@ class RemoteConfigService {
 /// (LocalRemoteConfig, reading the setting `remoteConfig.address`), made on first use.
 RemoteConfigService& RemoteConfigOf(engine::World& world);
 std::shared_ptr<RemoteConfigService> RemoteConfigShared(engine::World& world);
-/// Puts `service` in place of the world's remote-configuration service (tests).
-void InstallRemoteConfig(engine::World& world, std::shared_ptr<RemoteConfigService> service);
 
 }  // namespace services

@@ -25,7 +25,7 @@
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/core/MainThreadDispatcher.h"
-#include "services/Installed.h"
+#include "services/ServiceSlot.h"
 #include "services/ScriptedUser.h"
 #include "services/ads/LocalMediationSdk.h"
 #include "services/ads/LocalSecondNetwork.h"

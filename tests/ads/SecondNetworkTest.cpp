@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "ads/AdPlacement.h"
+#include "services/ServiceSlot.h"
 #include "tests/ads/AdsFixture.h"
 #include "tests/support/LogCapture.h"
 

@@ -11,6 +11,7 @@
 #include "ads/AdsController.h"
 #include "engine/settings/StoredSettings.h"
 #include "framework/core/MainThreadDispatcher.h"
+#include "services/ServiceSlot.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AttributionService.h"
 #include "services/analytics/RecordingServices.h"
@@ -76,9 +77,9 @@ class TrackingFixture : public ads_test::AdsFixture {
     Lumo::Config::prefsOverride = prefs.get();
     Lumo::TrackingManager::calendar = &calendar;
     calendar.SetLocal(2025y / March / 28);
-    services::InstallRemoteConfig(*world, remote);
-    services::InstallAnalytics(*world, analytics);
-    services::InstallAttribution(*world, attribution);
+    services::Install<services::RemoteConfigService>(*world, remote);
+    services::Install<services::AnalyticsService>(*world, analytics);
+    services::Install<services::AttributionService>(*world, attribution);
   }
   void TearDown() override {
     remote->Hold(false);

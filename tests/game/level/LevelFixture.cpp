@@ -1,4 +1,5 @@
 // LevelFixture: registration, the spy and the helpers.
+#include "services/ServiceSlot.h"
 #include "tests/game/level/LevelFixture.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void LevelFixture::SetUp() {
   engine::log::SetLevel(engine::log::Level::Info);
   engine::log::AddListener(spy.get());
   // The tracker as after its analytics start, reporting to the spy.
-  services::InstallAnalytics(*world, spy);
+  services::Install<services::AnalyticsService>(*world, spy);
   prefs = std::make_unique<engine::StoredSettings>(saves.path / "prefs.json");
   Lumo::Config::prefsOverride = prefs.get();
   Lumo::TrackingManager::ResetDetached();

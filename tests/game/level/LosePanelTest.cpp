@@ -20,7 +20,7 @@
 #include "framework/scene/ManagerScene.h"
 #include "framework/scene/RegisterSceneComponents.h"
 #include "game/level/checkpoints/LosePanel.h"
-#include "services/Installed.h"
+#include "services/ServiceSlot.h"
 #include "services/ads/LocalMediationSdk.h"
 #include "tests/ads/AdsFixture.h"
 #include "tests/game/level/LevelFixture.h"

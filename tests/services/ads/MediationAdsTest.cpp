@@ -14,7 +14,7 @@
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/UiProbe.h"
 #include "engine/ui/UiRect.h"
-#include "services/Installed.h"
+#include "services/ServiceSlot.h"
 #include "services/ads/AdScreen.h"
 #include "services/ads/LocalMediationSdk.h"
 #include "tests/services/ads/StandInFixture.h"

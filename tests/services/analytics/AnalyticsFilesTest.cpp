@@ -17,6 +17,7 @@
 
 #include "engine/device/DataFolder.h"
 #include "engine/settings/GameSettings.h"
+#include "services/ServiceSlot.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AttributionService.h"
 #include "services/analytics/LocalAnalytics.h"
@@ -184,7 +185,7 @@ TEST(Tracking, TheWorldsServicesWriteInTheDataFolderAndFinishOnTheQuitPath) {
     EXPECT_EQ(ReadLines(folder / "attribution.jsonl").size(), 1u);
 
     auto recording = std::make_shared<services::RecordingAnalytics>();
-    services::InstallAnalytics(*world, recording);
+    services::Install<services::AnalyticsService>(*world, recording);
     services::AnalyticsOf(*world).LogEvent("rv_show", {{"level", std::string("0")}});
     EXPECT_EQ(recording->EventNames(), std::vector<std::string>{"rv_show"});
     EXPECT_EQ(ReadLines(folder / "analytics.jsonl").size(), 1u);
@@ -234,7 +235,7 @@ TEST(Tracking, TheDependencyCheckAnswersAfterItsLatencyOfTheWorldsTime) {
   TempFolder folder;
   testing_support::HeadlessWorld world;
   auto analytics = std::make_shared<services::LocalAnalytics>(folder / "analytics.jsonl", DependencyStatus::Available, 60s);
-  services::InstallAnalytics(*world, analytics);
+  services::Install<services::AnalyticsService>(*world, analytics);
   std::atomic<int> answers = 0;
   services::AnalyticsOf(*world).CheckAndFixDependencies([&](DependencyStatus) {
     ++answers;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/net/WebRequests.h"
+#include "services/ServiceSlot.h"
 #include "services/remoteconfig/ConfigValues.h"
 #include "services/remoteconfig/LocalRemoteConfig.h"
 #include "services/remoteconfig/RemoteConfigService.h"
@@ -297,7 +298,7 @@ TEST(RemoteConfig, TheWorldsServiceIsTheLocalOneUntilATestInstallsItsOwn) {
   EXPECT_NE(dynamic_cast<LocalRemoteConfig*>(&first), nullptr);
   EXPECT_EQ(&services::RemoteConfigOf(*world), &first);
   auto scripted = std::make_shared<services::ScriptedRemoteConfig>();
-  services::InstallRemoteConfig(*world, scripted);
+  services::Install<services::RemoteConfigService>(*world, scripted);
   EXPECT_EQ(&services::RemoteConfigOf(*world), scripted.get());
   EXPECT_EQ(services::RemoteConfigShared(*world), scripted);
 }
