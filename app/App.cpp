@@ -28,6 +28,7 @@
 #include "game/meta/OpenPanel.h"
 #include "game/splash/SplashScene.h"
 #include "services/ScriptedUser.h"
+#include "services/ServiceSlot.h"
 #include "services/ads/AdScreen.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/AtomicFile.h"
@@ -40,6 +41,7 @@
 #include "engine/device/DataFolder.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/net/WebRequests.h"
 #include "engine/physics/LayerTable.h"
 #include "engine/render/Presentation.h"
 #include "engine/savedata/SaveStore.h"
@@ -328,6 +330,9 @@ int RunApp(const AppOptions& options) {
   // A recorded or replayed session waits for them in a window too: the frame a scene arrives in
   // is part of the session.
   scenes.waitForReads = !windowed || !options.record.empty() || replayed.has_value();
+  // Replies from the network and the services' threads land in fixed frames too.
+  world.GetSystem<engine::WebRequests>().waitForReplies = scenes.waitForReads;
+  services::settleEachFrame = scenes.waitForReads;
   if (HoldsBootObject(*asked)) {
     first = std::move(asked);
   } else {

@@ -23,6 +23,11 @@ class FinishesAtQuit {
   virtual void FinishAtQuit() = 0;
 };
 
+/// Set by the app for runs whose frames must not depend on the machine's speed (headless,
+/// recorded, replayed): each frame, every service waits until what its threads were handed has
+/// been handed on, so an answer always reaches the game in the same frame. Main thread only.
+inline bool settleEachFrame = false;
+
 /// A service whose waits run on the app's clock: each frame's unscaled time (simulated time in a
 /// headless run), so a latency means the same game time however fast the run goes.
 class FollowsAppClock {
@@ -30,6 +35,9 @@ class FollowsAppClock {
   virtual ~FollowsAppClock() = default;
   /// Main thread, once a frame.
   virtual void Advance(double seconds) = 0;
+  /// Main thread, after Advance while `settleEachFrame` is set: returns once the calls the
+  /// service's threads hold have run.
+  virtual void Settle() {}
 };
 
 /// The world's instance of one service. Main thread only.
@@ -52,7 +60,10 @@ class ServiceSlot : public engine::System {
   Service* Current() const { return service.get(); }
 
   void OnFrame(engine::World& w) override {
-    if (auto* timed = dynamic_cast<FollowsAppClock*>(service.get())) timed->Advance(w.Time().unscaledDeltaTime);
+    if (auto* timed = dynamic_cast<FollowsAppClock*>(service.get())) {
+      timed->Advance(w.Time().unscaledDeltaTime);
+      if (settleEachFrame) timed->Settle();
+    }
   }
   void OnQuit(engine::World&) override {
     if (auto* finishing = dynamic_cast<FinishesAtQuit*>(service.get())) finishing->FinishAtQuit();

@@ -179,7 +179,12 @@ void HttpClient::Finish(Transfer& t, int curlCode) {
   if (t.done) t.done(std::move(t.response));
   // Counted until its outcome is handed on, so "nothing in flight" means every outcome is out.
   std::lock_guard lock(stateLock);
-  --inFlight;
+  if (--inFlight == 0) idle.notify_all();
+}
+
+void HttpClient::WaitIdle() {
+  std::unique_lock lock(stateLock);
+  idle.wait(lock, [this] { return inFlight == 0 || quit; });
 }
 
 void HttpClient::Run() {

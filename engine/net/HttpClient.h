@@ -2,6 +2,7 @@
 // Game code uses WebRequests, which hands them to the main thread.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,9 @@ class HttpClient {
   void SetDefaultCaFile(std::filesystem::path file);
   /// Transfers started whose `done` has not yet returned.
   size_t InFlight() const;
+  /// Any thread but the client's own. Returns once nothing is in flight (each transfer ends by its
+  /// own time-out at the latest).
+  void WaitIdle();
 
  private:
   struct Transfer;
@@ -49,6 +53,7 @@ class HttpClient {
   std::filesystem::path defaultCaFile;
   Id nextId = 1;
   size_t inFlight = 0;
+  std::condition_variable idle;  // notified when inFlight falls to 0
   bool quit = false;
   std::thread worker;
 };

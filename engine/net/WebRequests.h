@@ -37,6 +37,14 @@ class WebRequests : public System {
   void SetDefaultCaFile(std::filesystem::path file) { client.SetDefaultCaFile(std::move(file)); }
   size_t InFlight() const { return client.InFlight(); }
 
+  /// Set for runs whose frames must not depend on the machine's speed (headless, recorded,
+  /// replayed): each frame ends only once every request in flight has its outcome, so a request
+  /// sent in one frame always completes at the start of the next.
+  bool waitForReplies = false;
+  void OnFrame(World&) override {
+    if (waitForReplies) client.WaitIdle();
+  }
+
  private:
   World& world;
   std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);

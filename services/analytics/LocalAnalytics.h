@@ -35,6 +35,7 @@ class LocalAnalytics : public AnalyticsCalls, public FinishesAtQuit, public Foll
   void CheckAndFixDependencies(CheckDone done) override;
   void FinishAtQuit() override { writer.Flush(); }
   void Advance(double seconds) override;
+  void Settle() override { checks.WaitIdle(); }
   JsonLinesWriter& Writer() { return writer; }
 
  protected:

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "services/ServiceSlot.h"
 #include "services/ads/detail/CallbackThread.h"
 #include "services/remoteconfig/ConfigValues.h"
 #include "services/remoteconfig/RemoteConfigService.h"
@@ -33,7 +34,9 @@ std::chrono::system_clock::time_point RetryAfter(const std::string& header, std:
 
 /// FetchAsync from the main thread for an https address (the world's web requests answer
 /// there); everything else from any thread. Lives no longer than its world.
-class LocalRemoteConfig : public StoredConfigService, public std::enable_shared_from_this<LocalRemoteConfig> {
+class LocalRemoteConfig : public StoredConfigService,
+                          public FollowsAppClock,
+                          public std::enable_shared_from_this<LocalRemoteConfig> {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -47,6 +50,8 @@ class LocalRemoteConfig : public StoredConfigService, public std::enable_shared_
 
   /// Any thread. Returns once every completion handed to the service's thread so far has run.
   void WaitIdle() { thread.WaitIdle(); }
+  void Advance(double) override {}
+  void Settle() override { WaitIdle(); }
   /// Fetches sent to the address so far (not those answered from the cache or the throttle).
   int Requests() const;
 

@@ -75,8 +75,9 @@ TEST(TrackingRun, AutoplayPastTheFirstCheckpointRecordsItsLevelEvents) {
   HttpsFixture server;
   ServeConfig(server);
   const std::string data = FreshDir("tracking-autoplay") + "/data";
-  const ProcessResult r = RunVexa("--headless --seed 1 --autoplay --data-dir " + data, Env(server));
-  ASSERT_EQ(r.exitCode, 0) << r.All();
+  // The level's run cut short past checkpoint 1 (at 38 s): it ends unfinished, with exit 1.
+  const ProcessResult r = RunVexa("--headless --seed 1 --autoplay --seconds 45 --data-dir " + data, Env(server));
+  ASSERT_EQ(r.exitCode, 1) << r.All();
   ASSERT_EQ(Count(r.All(), "checkpoint 1 reached"), 1u) << r.All();
   const std::string analytics = ReadFile(data + "/analytics.jsonl");
   EXPECT_EQ(Count(analytics, R"("kind":"event","name":"checkpoint_level_1")"), 1u) << analytics;

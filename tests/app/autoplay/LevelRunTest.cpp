@@ -71,7 +71,7 @@ TEST(LevelRunTest, ARunResumesAtTheStoredCheckpointAndItsRecordingReplaysToTheSa
   testing_support::TempFolder data;
   StoreCheckPoint(data, 8);
   const std::string file = (data / "session.replay").string();
-  const ProcessResult recorded = RunVexa("--headless --autoplay --data-dir " + data.path.string() + " --record " + file);
+  const ProcessResult recorded = RunVexa("--headless --seed 1 --autoplay --data-dir " + data.path.string() + " --record " + file);
   ASSERT_EQ(recorded.exitCode, 0) << recorded.All();
   EXPECT_EQ(CheckPointLines(recorded.All()), (std::vector<int>{9})) << recorded.All();
   const std::string mark = "record: checkpoint 9 at frame ";
