@@ -90,9 +90,12 @@ constexpr int kMenuFinger = 1;
 /// Real seconds between two answers to menus.
 constexpr double kMenuPressGap = 0.5;
 
-/// How often each command was raised since the route began; the bus's listeners hold it weakly.
-struct AutoplayRunner::EventCounts {
-  std::map<int, uint64_t> raised;
+/// How often one command was raised since the routes began. It owns its listener on the bus, so
+/// the bus drops the listener once the count is gone (a new play, the runner's end): runs in one
+/// process leave no listeners behind.
+struct AutoplayRunner::EventCount : engine::Object {
+  uint64_t raised = 0;
+  void OnRaised() { ++raised; }
 };
 
 /// The engine's input queue, noting that this frame fed it.
@@ -162,19 +165,17 @@ void AutoplayRunner::Play(std::vector<Route> list, AutoplayProbes p, std::functi
   failure.clear();
   sceneWaitStart = -1;
   state = State::WaitingForScene;
-  // One permanent listener per command the routes wait for; it outlives scene changes, and
-  // counts nothing once this runner is gone.
-  events = std::make_shared<EventCounts>();
-  std::map<int, bool> listened;
+  // One permanent listener per command the routes wait for: it outlives scene changes, and goes
+  // with its count (the last play's counts go now).
+  events.clear();
+  eventsAtStart.clear();
   for (const Route& r : routes) {
     for (const Step& s : r.steps) {
-      if (s.until.kind != Condition::Kind::Event || listened[static_cast<int>(s.until.event)]) continue;
-      listened[static_cast<int>(s.until.event)] = true;
-      std::weak_ptr<EventCounts> weak = events;
-      const int cmd = static_cast<int>(s.until.event);
-      Lumo::ManagerEvent::RegEventCore(s.until.event, [weak, cmd] {
-        if (auto counts = weak.lock()) ++counts->raised[cmd];
-      });
+      if (s.until.kind != Condition::Kind::Event) continue;
+      std::unique_ptr<EventCount>& count = events[static_cast<int>(s.until.event)];
+      if (count != nullptr) continue;
+      count = std::make_unique<EventCount>();
+      Lumo::ManagerEvent::RegEventCore(s.until.event, Lumo::EventCallback::Of(count.get(), &EventCount::OnRaised));
     }
   }
   if (routes.empty()) {
@@ -292,7 +293,8 @@ bool AutoplayRunner::AnswerMenu() {
 
 bool AutoplayRunner::Advance() {
   if (phase == Phase::Start) {
-    eventsAtStart = events->raised;
+    eventsAtStart.clear();
+    for (const auto& [cmd, count] : events) eventsAtStart[cmd] = count->raised;
     StartAction();
     if (state != State::Playing) return false;
     phase = Phase::Acting;
@@ -576,15 +578,18 @@ std::string AutoplayRunner::CheckCondition(std::string& waitingFor) const {
     }
     case Condition::Kind::Event: {
       const int cmd = static_cast<int>(c.event);
-      auto now = events->raised.find(cmd);
       auto before = eventsAtStart.find(cmd);
-      const uint64_t n = now == events->raised.end() ? 0 : now->second;
       const uint64_t b = before == eventsAtStart.end() ? 0 : before->second;
       waitingFor = "event " + c.eventName;
-      return n > b ? "ok" : "";
+      return Raised(cmd) > b ? "ok" : "";
     }
   }
   return "ok";
+}
+
+uint64_t AutoplayRunner::Raised(int cmd) const {
+  auto count = events.find(cmd);
+  return count == events.end() ? 0 : count->second->raised;
 }
 
 void AutoplayRunner::Ok() {

@@ -75,7 +75,7 @@ class AutoplayRunner : public engine::System {
 
  private:
   enum class Phase { Start, Acting, Waiting };
-  struct EventCounts;
+  struct EventCount;
   struct Feed;
   /// A finger a press step keeps on a widget until its release step.
   struct Finger {
@@ -125,8 +125,11 @@ class AutoplayRunner : public engine::System {
   int actionFrame = 0;
   engine::Vec2 pointerAt{0};
   std::vector<Finger> fingers;
-  std::shared_ptr<EventCounts> events;
+  /// Per command the routes wait for: its count, and the owner of its listener on the bus.
+  std::map<int, std::unique_ptr<EventCount>> events;
   std::map<int, uint64_t> eventsAtStart;
+  /// How often `cmd` was raised since the routes began.
+  uint64_t Raised(int cmd) const;
   bool injected = false;
   /// The running console step opened the console (and closes it again).
   bool consoleOpened = false;

@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, ZoneRouteTest,
                                                           "autoplay: landed beyond the swing pit ok at"},
                                                   {"went off"}},
                                          ZoneCase{3, -1, {"autoplay: the claw sets its crate down ok at"}, {}},
-                                         ZoneCase{4, -1, {}, {}},
+                                         ZoneCase{4, -1, {"buff granted for an ad at Pop_Up_Shield", "autoplay: alive again behind the shield ok at"}, {}},
                                          ZoneCase{5, 2, {"cat room: closed", "cat room: won"}, {"cat room: restart"}},
                                          ZoneCase{6, 2, {"wheelchair: rolling", "wheelchair: crashed"}, {}},
                                          ZoneCase{7, -1, {"buff granted for an ad at Pop_Up_JetPack", "autoplay: landed on the far side after the flight ok at"}, {}}, ZoneCase{8, -1, {}, {}}),
@@ -249,12 +249,7 @@ TEST(AutoplayRunTest, AJumpOverTheJetpackGapFallsShortAndTheRetryIsBackAtCheckpo
   // The death and the retry are each reported as a failure of the level.
   const std::string analytics = testing_support::TempFolder::Read(data / "analytics.jsonl");
   EXPECT_NE(analytics.find(R"("name":"Dead_checkpoint_7")"), std::string::npos) << analytics;
-  size_t fails = 0;
-  for (size_t at = analytics.find(R"("name":"level_fail")"); at != std::string::npos;
-       at = analytics.find(R"("name":"level_fail")", at + 1)) {
-    ++fails;
-  }
-  EXPECT_EQ(fails, 2u) << analytics;
+  EXPECT_EQ(vexa_test::Occurrences(analytics, R"("name":"level_fail")"), 2u) << analytics;
   EXPECT_EQ(out.find("checkpoint 8 reached"), std::string::npos) << out;
   EXPECT_EQ(StoredCheckPointId(data), 7);
 }

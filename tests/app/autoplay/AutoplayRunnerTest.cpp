@@ -155,6 +155,34 @@ TEST(AutoplayRunnerTest, EventConditionCountsOnlyRaisesSinceTheStepStarted) {
   }
 }
 
+// Runs in one process (the soak test plays five) leave no listeners on the bus behind.
+TEST(AutoplayRunnerTest, ItsEventListenersGoWithItsPlayAndWithTheRunner) {
+  const std::string route = R"({"steps": [
+      {"name": "stop heard", "wait": 0, "until": {"event": "EVENT_STOP"}, "timeout": 0.2},
+      {"name": "again", "wait": 0, "until": {"event": "EVENT_STOP"}, "timeout": 0.2},
+      {"name": "attack heard", "wait": 0, "until": {"event": "EVENT_ATTACK"}, "timeout": 0.2}]})";
+  // A raise that nobody hears lets the bus drop the listeners whose owners are gone.
+  const auto permanent = [] {
+    Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_NONE);
+    return Lumo::ManagerEvent::ListEventCore().size();
+  };
+  const size_t before = permanent();
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    sandbox_test::Sandbox box(false);
+    for (int play = 0; play < 2; ++play) {
+      int frame = 0;
+      const Played p = Play(box, route, {}, 120, [&] {
+        if (++frame == 3) Lumo::ManagerEvent::RaiseEvent(Lumo::EventCMD::EVENT_STOP);
+      });
+      EXPECT_TRUE(p.Has("autoplay: stop heard ok at")) << p.All();
+      // One listener per command, for the running play only.
+      EXPECT_EQ(permanent(), before + 2) << p.All();
+    }
+  }
+  EXPECT_EQ(permanent(), before);
+}
+
 TEST(AutoplayRunnerTest, MouseStepsArriveAsTheWindowReportsTheMouse) {
   const std::string route = R"({"steps": [
       {"name": "look", "mouse": {"move": [120, -30]}},

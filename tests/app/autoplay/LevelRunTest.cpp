@@ -15,6 +15,7 @@
 
 namespace {
 
+using vexa_test::Occurrences;
 using vexa_test::ProcessResult;
 using vexa_test::RunVexa;
 using vexa_test::StoreCheckPoint;
@@ -45,8 +46,9 @@ size_t SampledColours(const testing_support::PixelProbe& picture) {
   return colours.size();
 }
 
-// One run of the whole level, with its pictures (only the checkpoints' frames are drawn).
-TEST(LevelRunTest, AFreshStartPlaysTheWholeLevelToTheLastCheckpointWithAPictureOfEach) {
+// One run of the whole level, with its pictures (only the checkpoints' frames are drawn), a
+// retry and a revive.
+TEST(LevelRunTest, AFreshStartPlaysTheWholeLevelThroughARetryAndARevivalToTheLastCheckpointWithAPictureOfEach) {
   testing_support::TempFolder data;
   testing_support::TempFolder shots;
   const ProcessResult r = RunVexa("--headless --seed 1 --autoplay --seconds 900 --data-dir " + data.path.string() +
@@ -58,6 +60,22 @@ TEST(LevelRunTest, AFreshStartPlaysTheWholeLevelToTheLastCheckpointWithAPictureO
   EXPECT_EQ(WithoutFetchFailures(out).find("failed"), std::string::npos) << out;
   EXPECT_EQ(out.find("stuck"), std::string::npos) << out;
   EXPECT_EQ(StoredCheckPointId(data), 9);
+  // Once on the way a player misses a step and tries again, and once an enemy's hit is undone
+  // by the shield offer's advertisement.
+  const size_t cp1 = out.find("autoplay: checkpoint 1 at ");
+  const size_t retried = out.find("autoplay: retried: back at the start ok at");
+  EXPECT_LT(out.find("autoplay: try again ok at"), retried) << out;
+  EXPECT_LT(retried, cp1) << out;
+  const size_t cp4 = out.find("autoplay: checkpoint 4 at ");
+  const size_t revived = out.find("autoplay: alive again behind the shield ok at");
+  EXPECT_LT(cp4, revived) << out;
+  EXPECT_LT(revived, out.find("autoplay: checkpoint 5 at ")) << out;
+  EXPECT_NE(out.find("buff granted for an ad at Pop_Up_Shield"), std::string::npos) << out;
+  const std::string analytics = testing_support::TempFolder::Read(data / "analytics.jsonl");
+  EXPECT_EQ(Occurrences(analytics, R"("name":"Dead_checkpoint_)"), 1u) << "the revived player did not die\n" << analytics;
+  EXPECT_NE(analytics.find(R"("name":"Dead_checkpoint_0")"), std::string::npos) << analytics;
+  // The death and the retry each count as a failure of the level.
+  EXPECT_EQ(Occurrences(analytics, R"("name":"level_fail")"), 2u) << analytics;
   for (int id = 1; id <= 9; ++id) {
     SCOPED_TRACE(id);
     testing_support::PixelProbe picture;

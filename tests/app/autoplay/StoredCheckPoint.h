@@ -1,5 +1,6 @@
 // Saves for the end-to-end runs of the level: a data folder whose save holds a checkpoint, and
-// the checkpoint a run left stored; and the runs' output without the expected fetch failures.
+// the checkpoint a run left stored; the runs' output without the expected fetch failures, and a
+// count of what their output or analytics hold.
 #pragma once
 
 #include <fstream>
@@ -60,6 +61,13 @@ inline std::string WithoutFetchFailures(const std::string& output) {
     start = end + 1;
   }
   return kept;
+}
+
+/// How often `what` occurs in `text` (an event's name in an analytics file …).
+inline size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 }  // namespace vexa_test
