@@ -547,11 +547,24 @@ std::string AutoplayRunner::Missing(const std::string& what, std::string& waitin
   return {};
 }
 
-std::string AutoplayRunner::CheckCondition(std::string& waitingFor) const {
-  const Condition& c = Current().until;
+std::string AutoplayRunner::CheckCondition(std::string& waitingFor) const { return Check(Current().until, waitingFor); }
+
+std::string AutoplayRunner::Check(const Condition& c, std::string& waitingFor) const {
   switch (c.kind) {
     case Condition::Kind::None:
       return "ok";
+    case Condition::Kind::AnyOf: {
+      std::string all;
+      for (const Condition& one : c.anyOf) {
+        std::string waiting;
+        const std::string verdict = Check(one, waiting);
+        if (!verdict.empty()) return verdict;  // met, or a fault (no such node)
+        if (!all.empty()) all += " or ";
+        all += waiting;
+      }
+      waitingFor = all;
+      return "";
+    }
     case Condition::Kind::Mode: {
       const std::string mode = probes.mode ? probes.mode() : std::string();
       if (mode.empty()) return Missing("no player", waitingFor);

@@ -99,6 +99,7 @@ class AutoplayRunner : public engine::System {
   bool ContinueAction();
   /// "" while unmet, "ok" when met, else why it can never be met.
   std::string CheckCondition(std::string& waitingFor) const;
+  std::string Check(const Condition& c, std::string& waitingFor) const;
   bool WidgetPoint(const std::string& name, engine::Vec2& at, std::string& error) const;
   /// One frame of aiming at the step's node: true once the aim marker is on it.
   bool AimFrame(const Step& s);

@@ -133,10 +133,20 @@ std::optional<Fault> ReadBox(const Json& value, const std::string& field, bool w
 }
 
 std::optional<Fault> ReadCondition(const Json& j, Condition& c) {
-  if (!j.is_object() || j.size() != 1) return Fault{"until", "expected one of mode, inBox, nodeInBox or event"};
+  if (!j.is_object() || j.size() != 1) return Fault{"until", "expected one of mode, inBox, nodeInBox, event or anyOf"};
   const std::string what = j.begin().key();
   const Json& value = j.begin().value();
   const std::string field = "until." + what;
+  if (what == "anyOf") {
+    if (!value.is_array() || value.size() < 2) return Fault{field, "expected a list of two conditions or more"};
+    c.kind = Condition::Kind::AnyOf;
+    for (const Json& each : value) {
+      Condition one;
+      if (auto f = ReadCondition(each, one)) return Fault{field + "." + f->field.substr(std::string("until.").size()), f->what};
+      c.anyOf.push_back(std::move(one));
+    }
+    return std::nullopt;
+  }
   if (what == "mode") {
     if (!value.is_string()) return Fault{field, "expected a mode name (" + ModeList() + ")"};
     c.kind = Condition::Kind::Mode;
@@ -161,7 +171,7 @@ std::optional<Fault> ReadCondition(const Json& j, Condition& c) {
     c.event = *cmd;
     return std::nullopt;
   }
-  return Fault{field, "unknown condition (mode, inBox, nodeInBox, event)"};
+  return Fault{field, "unknown condition (mode, inBox, nodeInBox, event, anyOf)"};
 }
 
 struct ActionName {

@@ -28,7 +28,7 @@ enum class MouseAction { Move, Click, Down, Up };
 
 /// What a step waits for after its action.
 struct Condition {
-  enum class Kind { None, Mode, InBox, NodeInBox, Event };
+  enum class Kind { None, Mode, InBox, NodeInBox, Event, AnyOf };
   Kind kind = Kind::None;
   /// Mode: the control mode's name (RUN, CLIMB_LADDER, CLIMB, DOING, DEAD).
   std::string mode;
@@ -41,6 +41,8 @@ struct Condition {
   /// Event: the command that must be raised after the step starts.
   Lumo::EventCMD event = Lumo::EventCMD::EVENT_NONE;
   std::string eventName;
+  /// AnyOf: met as soon as one of these is (an opening on either side of a wandering enemy).
+  std::vector<Condition> anyOf;
 };
 
 struct Step {

@@ -88,6 +88,23 @@ TEST(AutoplayRunnerTest, ANodesBoxFollowsTheNodeByItsPath) {
   EXPECT_TRUE(lost.Has("autoplay: look failed: no node at 'Player/Nowhere'")) << lost.All();
 }
 
+TEST(AutoplayRunnerTest, AnyOfIsMetByWhicheverConditionComesFirst) {
+  sandbox_test::Sandbox box(false);
+  // Walking ahead meets the second box; the first, behind the player, never comes.
+  const Played p = Play(box, R"({"steps": [
+      {"name": "walk", "keyDown": "W"},
+      {"name": "either way", "wait": 0, "until": {"anyOf": [
+        {"inBox": {"min": [-1, 0, -4], "max": [1, 2, -2]}},
+        {"nodeInBox": {"node": "Player/NameTag", "min": [-1, 0, 2], "max": [1, 5, 4]}}]}, "timeout": 3},
+      {"name": "stop", "keyUp": "W"}]})");
+  EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
+  EXPECT_GE(box.world->FindNode("Player")->Position().z, 2.0f);
+  const Played neither = Play(box, R"({"steps": [{"name": "neither", "wait": 0, "until": {"anyOf": [
+      {"inBox": {"min": [50, 0, 0], "max": [51, 1, 1]}}, {"inBox": {"min": [-51, 0, 0], "max": [-50, 1, 1]}}]}, "timeout": 0.2}]})");
+  EXPECT_EQ(neither.state, AutoplayRunner::State::Failed) << neither.All();
+  EXPECT_TRUE(neither.Has(" or ")) << "the failure names what each side waited for\n" << neither.All();
+}
+
 TEST(AutoplayRunnerTest, WidgetDragAndClickGoThroughThePointerPath) {
   sandbox_test::Sandbox box(false);
   const Played p = Play(box, R"({"steps": [
