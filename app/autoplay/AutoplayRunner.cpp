@@ -260,8 +260,11 @@ bool AutoplayRunner::AnswerMenu() {
     menuPress.reset();
     return true;
   }
+  // A full-screen ad holds the route as it holds a person, whether a menu's answer or the game
+  // itself (the first start's app-open ad) brought it up; its time does not count against a step.
   const bool ad = probes.adUp && probes.adUp();
-  const bool up = (probes.menuUp && probes.menuUp()) || (ad && menuAnswered);
+  const bool menu = probes.menuUp && probes.menuUp();
+  const bool up = menu || ad;
   if (!up) {
     menuAnswered = false;
     if (heldByMenu) {
@@ -277,6 +280,8 @@ bool AutoplayRunner::AnswerMenu() {
     heldByMenu = true;
     heldSince = Now();
   }
+  // The ad plays to its end by itself; nothing is pressed on it.
+  if (!menu) return true;
   const std::string widget = probes.menuAnswer ? probes.menuAnswer() : std::string();
   engine::Vec2 at{0};
   std::string error;

@@ -29,10 +29,7 @@ std::vector<size_t> Positions(const std::string& out, const std::vector<std::str
 
 TEST(StartupSequence, AFreshStartAgreesStartsTheAdsAndShowsTheGameAndASecondStartAsksNothing) {
   const std::string data = vexa_test::FreshDir("startup-agree") + "/data";
-  // The analytics check answers at once, as it does on a phone within the splash's seconds (a
-  // headless run's game time runs far ahead of the clock).
-  const std::string env = "env VEXA_SERVICES_ANALYTICS_LATENCY_SECONDS=0";
-  const ProcessResult r = RunVexa("--headless --seconds 14 --data-dir '" + data + "'", env);
+  const ProcessResult r = RunVexa("--headless --seconds 14 --data-dir '" + data + "'");
   ASSERT_EQ(r.exitCode, 0) << r.All();
   const std::vector<std::string> lines = {"consent notice shown", "consent notice answered (agree)", "ads: start",
                                           "ads: configuration hand-over", "ads: first load done",
@@ -46,7 +43,7 @@ TEST(StartupSequence, AFreshStartAgreesStartsTheAdsAndShowsTheGameAndASecondStar
   EXPECT_NE(stored.find("\"showGDPR\": 1"), std::string::npos) << stored;
   EXPECT_EQ(r.All().find("V4JI2Ukw3l0pCX8vN"), std::string::npos) << "no key is logged";
 
-  const ProcessResult again = RunVexa("--headless --seconds 3 --data-dir '" + data + "'", env);
+  const ProcessResult again = RunVexa("--headless --seconds 3 --data-dir '" + data + "'");
   ASSERT_EQ(again.exitCode, 0) << again.All();
   EXPECT_EQ(again.out.find("consent notice shown"), std::string::npos) << again.All();
   EXPECT_NE(again.out.find("ads: start"), std::string::npos) << again.All();

@@ -75,8 +75,9 @@ TEST(TrackingRun, AutoplayPastTheFirstCheckpointRecordsItsLevelEvents) {
   HttpsFixture server;
   ServeConfig(server);
   const std::string data = FreshDir("tracking-autoplay") + "/data";
-  // The level's run cut short past checkpoint 1 (at 38 s): it ends unfinished, with exit 1.
-  const ProcessResult r = RunVexa("--headless --seed 1 --autoplay --seconds 45 --data-dir " + data, Env(server));
+  // The level's run cut short past checkpoint 1 (at about 50 s, after the first zone's retry): it
+  // ends unfinished, with exit 1.
+  const ProcessResult r = RunVexa("--headless --seed 1 --autoplay --seconds 70 --data-dir " + data, Env(server));
   ASSERT_EQ(r.exitCode, 1) << r.All();
   ASSERT_EQ(Count(r.All(), "checkpoint 1 reached"), 1u) << r.All();
   const std::string analytics = ReadFile(data + "/analytics.jsonl");

@@ -156,7 +156,9 @@ TEST(AutoplayRunTest, OfferRoutesPlayThroughTheAdvertisement) {
        {"autoplay: back at the checkpoint ok at", "autoplay: alive again ok at"},
        {},
        {R"("name":"Dead_checkpoint_0")", R"("name":"check_level_Lose_0")", R"("name":"level_fail")"}},
-      {"jetpack-offer.json", "", R"({"x": 5.25, "y": 1, "z": 18.8})",
+      // No app-open ad unit: the first reward enables app-open ads, and a fresh start's first one
+      // would come up mid-flight and lengthen the span timed here.
+      {"jetpack-offer.json", "VEXA_ADS_APP_OPEN_AD_UNIT_ID=", R"({"x": 5.25, "y": 1, "z": 18.8})",
        {"buff granted for an ad at Pop_Up_JetPack", "autoplay: landed after the flight ok at"},
        {{"claim", "advertisement", 5.0, 5.2}, {"advertisement", "landed after the flight", 15.3, 17}}},
   };

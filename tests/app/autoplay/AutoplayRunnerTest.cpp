@@ -246,6 +246,25 @@ TEST(AutoplayRunnerTest, ModeConditionReadsTheProbe) {
   EXPECT_GT(frame, 30);
 }
 
+TEST(AutoplayRunnerTest, AFullScreenAdHoldsTheRouteAndItsTimeDoesNotCountAgainstTheStep) {
+  sandbox_test::Sandbox box(false);
+  int frame = 0;
+  AutoplayProbes probes;
+  // An ad the game brings up by itself from frame 20 to 620 (10 s at 60 frames a second).
+  probes.adUp = [&frame] { return frame >= 20 && frame < 620; };
+  const Played p = Play(box, R"({"steps": [{"name": "short wait", "wait": 0, "until": {"mode": "CLIMB"}, "timeout": 2},
+      {"name": "after", "wait": 0.1}]})",
+                        [&] {
+                          AutoplayProbes withMode = probes;
+                          withMode.mode = [&frame] { return std::string(frame > 700 ? "CLIMB" : "RUN"); };
+                          return withMode;
+                        }(),
+                        1200, [&] { ++frame; });
+  // The 2 s the step may take run before and after the ad, not through it.
+  EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
+  EXPECT_GT(frame, 700);
+}
+
 TEST(AutoplayRunnerTest, AConditionOnThePlayerWaitsWhileTheSceneChanges) {
   sandbox_test::Sandbox box(false);
   int frame = 0;
