@@ -260,11 +260,8 @@ bool AutoplayRunner::AnswerMenu() {
     menuPress.reset();
     return true;
   }
-  // A full-screen ad holds the route as it holds a person, whether a menu's answer or the game
-  // itself (the first start's app-open ad) brought it up; its time does not count against a step.
   const bool ad = probes.adUp && probes.adUp();
-  const bool menu = probes.menuUp && probes.menuUp();
-  const bool up = menu || ad;
+  const bool up = (probes.menuUp && probes.menuUp()) || (ad && menuAnswered);
   if (!up) {
     menuAnswered = false;
     if (heldByMenu) {
@@ -280,8 +277,6 @@ bool AutoplayRunner::AnswerMenu() {
     heldByMenu = true;
     heldSince = Now();
   }
-  // The ad plays to its end by itself; nothing is pressed on it.
-  if (!menu) return true;
   const std::string widget = probes.menuAnswer ? probes.menuAnswer() : std::string();
   engine::Vec2 at{0};
   std::string error;
@@ -298,6 +293,10 @@ bool AutoplayRunner::AnswerMenu() {
 
 bool AutoplayRunner::Advance() {
   if (phase == Phase::Start) {
+    // A full-screen ad that came up by itself (a fresh start's first app-open ad) holds the next
+    // step back until it closes, as it holds a person; a step under way (one that waits for the
+    // ad it asked for) goes on.
+    if (probes.adUp && probes.adUp()) return false;
     eventsAtStart.clear();
     for (const auto& [cmd, count] : events) eventsAtStart[cmd] = count->raised;
     StartAction();

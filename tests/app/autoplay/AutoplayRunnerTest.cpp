@@ -246,21 +246,18 @@ TEST(AutoplayRunnerTest, ModeConditionReadsTheProbe) {
   EXPECT_GT(frame, 30);
 }
 
-TEST(AutoplayRunnerTest, AFullScreenAdHoldsTheRouteAndItsTimeDoesNotCountAgainstTheStep) {
+TEST(AutoplayRunnerTest, AFullScreenAdThatComesUpByItselfHoldsTheNextStepBack) {
   sandbox_test::Sandbox box(false);
   int frame = 0;
   AutoplayProbes probes;
-  // An ad the game brings up by itself from frame 20 to 620 (10 s at 60 frames a second).
+  // An ad the game brings up by itself from frame 20 to 620 (10 s at 60 frames a second), between
+  // the first step (over at frame 25) and the second (met at frame 700, within its 2 s only if it
+  // starts after the ad).
   probes.adUp = [&frame] { return frame >= 20 && frame < 620; };
-  const Played p = Play(box, R"({"steps": [{"name": "short wait", "wait": 0, "until": {"mode": "CLIMB"}, "timeout": 2},
-      {"name": "after", "wait": 0.1}]})",
-                        [&] {
-                          AutoplayProbes withMode = probes;
-                          withMode.mode = [&frame] { return std::string(frame > 700 ? "CLIMB" : "RUN"); };
-                          return withMode;
-                        }(),
-                        1200, [&] { ++frame; });
-  // The 2 s the step may take run before and after the ad, not through it.
+  probes.mode = [&frame] { return std::string(frame > 700 ? "CLIMB" : frame > 25 ? "CLIMB_LADDER" : "RUN"); };
+  const Played p = Play(box, R"({"steps": [{"name": "first", "wait": 0, "until": {"mode": "CLIMB_LADDER"}, "timeout": 2},
+      {"name": "second", "wait": 0, "until": {"mode": "CLIMB"}, "timeout": 2}]})",
+                        std::move(probes), 1200, [&] { ++frame; });
   EXPECT_EQ(p.state, AutoplayRunner::State::Done) << p.All();
   EXPECT_GT(frame, 700);
 }
