@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <thread>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Content.h"
@@ -286,10 +285,7 @@ TEST_F(MenusTest, InAWindowTheReviewSheetEndsWithSuccessWhicheverButtonIsPressed
     ASSERT_TRUE(Shown("ReviewCard"));
     EXPECT_NE(world->FindNode("txtReviewTitle")->GetComponent<engine::Text>()->GetText().find("Rate Vexa"), std::string::npos);
     Click(button);
-    for (int i = 0; i < 400 && answers == 0; ++i) {
-      Frame();
-      std::this_thread::yield();
-    }
+    review.WaitIdle();
     Frames(2);
     EXPECT_EQ(answers.load(), 1);
     EXPECT_TRUE(ok.load());
