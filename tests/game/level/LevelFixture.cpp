@@ -132,12 +132,4 @@ bool LevelFixture::RunUntil(double seconds, const std::function<bool()>& done) {
 
 engine::Node* LevelFixture::Node(const std::string& path) { return NodeNamed(path); }
 
-void LevelFixture::Click(const std::string& widget) {
-  const engine::Vec2 at = CentreOf(widget);
-  PointerDown(at);
-  Frame();
-  PointerUp(at);
-  Frame();
-}
-
 }  // namespace testing_support

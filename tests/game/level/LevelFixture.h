@@ -64,8 +64,6 @@ class LevelFixture : public PlayerFixture {
   double Now() { return world->Time().time; }
   engine::Vec3 Pos() const { return player->Position(); }
   engine::Node* Node(const std::string& path);
-  /// A press and a lift at the centre of a widget, as a finger does.
-  void Click(const std::string& widget);
 
   std::shared_ptr<ReportSpy> spy = std::make_shared<ReportSpy>();
   /// The tracker's preference store (segment counters, fail counts).

@@ -74,14 +74,6 @@ bool MetaFixture::StepFor(int frames, const std::function<bool()>& done) {
   return done();
 }
 
-void MetaFixture::Click(const std::string& widget) {
-  const engine::Vec2 at = CentreOf(widget);
-  PointerDown(at);
-  Frame();
-  PointerUp(at);
-  Frame();
-}
-
 bool MetaFixture::Shown(const std::string& node) {
   engine::Node* n = world->FindNode(node);
   return n != nullptr && n->ActiveInHierarchy();

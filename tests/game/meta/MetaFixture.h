@@ -27,8 +27,6 @@ class MetaFixture : public PlayerFixture {
   /// Every report the ad network sent has reached the game.
   void Settle();
   bool StepFor(int frames, const std::function<bool()>& done);
-  /// A press and a lift at the widget's centre, as a finger would.
-  void Click(const std::string& widget);
   bool Shown(const std::string& node);
 
   /// A new checkpoint, as the checkpoint volume announces it.

@@ -87,14 +87,6 @@ Lumo::Popup* OffersFixture::OpenPopup(const std::string& name) {
   return found;
 }
 
-void OffersFixture::Click(const std::string& widget) {
-  const engine::Vec2 at = CentreOf(widget);
-  PointerDown(at);
-  Frame();
-  PointerUp(at);
-  Frame();
-}
-
 float OffersFixture::ContentX(const std::string& popup) {
   engine::Node* n = world->FindNode(popup);
   auto* p = n != nullptr ? n->GetComponent<Lumo::BuffPopup>() : nullptr;

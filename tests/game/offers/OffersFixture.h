@@ -31,8 +31,6 @@ class OffersFixture : public PlayerFixture {
   void Settle();
   /// The open popup of that template name (slid in), or null after a few seconds of trying.
   Lumo::Popup* OpenPopup(const std::string& name);
-  /// A press and a lift at the widget's centre, as a finger would.
-  void Click(const std::string& widget);
   /// The anchored x of a popup's sliding content.
   float ContentX(const std::string& popup);
 

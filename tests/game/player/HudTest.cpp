@@ -15,13 +15,6 @@ namespace {
 
 class HudTest : public testing_support::PlayerFixture {
  protected:
-  void Click(const std::string& widget) {
-    const engine::Vec2 at = CentreOf(widget);
-    PointerDown(at);
-    Frame();
-    PointerUp(at);
-    Frame();
-  }
   /// Whether the node at `path` under the tutorial panel is shown.
   bool Shown(const std::string& path) {
     engine::Node* tutorial = world->FindNode("Tutorial");

@@ -94,6 +94,14 @@ bool AnySource(const std::string& clip, bool playing) {
 }
 }  // namespace
 
+void PlayerFixture::Click(const std::string& widget) {
+  const engine::Vec2 at = CentreOf(widget);
+  PointerDown(at);
+  Frame();
+  PointerUp(at);
+  Frame();
+}
+
 bool PlayerFixture::Started(const std::string& clip) { return AnySource(clip, false); }
 bool PlayerFixture::Playing(const std::string& clip) { return AnySource(clip, true); }
 

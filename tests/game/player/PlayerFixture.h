@@ -40,6 +40,8 @@ class PlayerFixture : public GameFixture {
   void PointerUp(engine::Vec2 p, int id = 1) { In().Inject(engine::InputEvent::PointerUp(id, p)); }
   /// The centre of a HUD widget on the screen.
   engine::Vec2 CentreOf(const std::string& widget);
+  /// A press and a lift at the widget's centre, as a finger would, a frame each.
+  void Click(const std::string& widget);
   /// Seconds of frames at 50 per second.
   void Seconds(double s) { Frames(static_cast<int>(s * 50.0 + 0.5)); }
 
