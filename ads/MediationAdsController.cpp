@@ -541,8 +541,7 @@ bool MediationAdsController::ShowRewardedVideo(std::function<void(bool)> onCompl
       sdk.IsAdReady(MediationFormat::Rewarded, ConfigIdsAds::RewardedAdUnitId)) {
     Config::showInterOnPause = false;
     // A reward still pending from the last ad goes now: this show has the floor.
-    DropPendingReward();
-    mOnRewardedAdCompleted = std::move(onCompleted);
+    mOnRewardedAdCompleted.Arm(std::move(onCompleted));
     rewardedShows++;
     sdk.ShowAd(MediationFormat::Rewarded, ConfigIdsAds::RewardedAdUnitId, strWhere);
     return true;
@@ -553,14 +552,8 @@ bool MediationAdsController::ShowRewardedVideo(std::function<void(bool)> onCompl
 void MediationAdsController::OnRewardReceived() {
   // The reward of an older ad (its callback went when the newer one was shown), or of none.
   if (rewardedStarts != rewardedShows || !lastStartDisplayed) return;
-  if (!mOnRewardedAdCompleted) return;
-  if (rewardHiddenAt >= 0 && world.Time().unscaledTime - rewardHiddenAt > kLateRewardSeconds) {
-    DropPendingReward();
-    return;
-  }
-  auto done = std::move(mOnRewardedAdCompleted);
-  mOnRewardedAdCompleted = nullptr;
-  rewardHiddenAt = -1;
+  auto done = mOnRewardedAdCompleted.Take(world.Time().unscaledTime);
+  if (!done) return;
   done(true);
   if (AdsController* c = AdsController::instance.Get()) c->RewardVideoComplete(strWhere);
 }
@@ -580,16 +573,8 @@ void MediationAdsController::OnRewardedHidden() {
   rewardedEnds++;
   // An older ad's end: the pending callback belongs to the ad shown since.
   if (rewardedEnds != rewardedShows) return;
-  if (!mOnRewardedAdCompleted) return;
   // The reward notice may still be on its way: it has a few seconds to arrive.
-  rewardHiddenAt = world.Time().unscaledTime;
-}
-
-void MediationAdsController::DropPendingReward() {
-  auto done = std::move(mOnRewardedAdCompleted);
-  mOnRewardedAdCompleted = nullptr;
-  rewardHiddenAt = -1;
-  if (done) done(false);
+  mOnRewardedAdCompleted.Closed(world.Time().unscaledTime);
 }
 
 // Banner and medium rectangle.

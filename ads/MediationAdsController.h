@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "ads/PendingReward.h"
 #include "services/ads/MediationSdk.h"
 
 namespace engine {
@@ -32,7 +33,6 @@ class MediationAdsController {
   /// A consent step of the SDK that has not answered after this many real seconds failed.
   static constexpr double kConsentStepLimit = 10;
   /// Real seconds a hidden rewarded ad still waits for its reward notice.
-  static constexpr double kLateRewardSeconds = 5;
 
   explicit MediationAdsController(engine::World& world);
   ~MediationAdsController();
@@ -89,7 +89,8 @@ class MediationAdsController {
   std::atomic<int> interstitialRetryAttempt{0};
   std::atomic<int> rewardedRetryAttempt{0};
   std::atomic<int> appOpenRetryAttempt{0};
-  std::function<void(bool)> mOnRewardedAdCompleted;
+  /// The rewarded show's callback until its reward notice comes.
+  PendingReward mOnRewardedAdCompleted;
   std::string strWhere = "unknown";
   bool isFirstLoad_WhenWaitFetch = true;
   /// Any thread (the revenue reports). Guarded by impressionLock.
@@ -123,7 +124,6 @@ class MediationAdsController {
   // Main thread, from the reports.
   void OnRewardReceived();
   void OnRewardedHidden();
-  void DropPendingReward();
 
   engine::World& world;
   services::MediationSdk& sdk;
@@ -139,8 +139,6 @@ class MediationAdsController {
   bool activeFirstLoadAOA = false;
   bool bannerFirstLoadSeen = false;
   int appStateSubscription = 0;
-  /// Real time at which the rewarded ad on screen was hidden with its reward still pending; <0: not hidden.
-  double rewardHiddenAt = -1;
   // Rewarded shows made, and their starts (displayed or display failed) and ends (hidden or
   // display failed) that have reached the main thread. The SDK reports an ad's events in order,
   // so a reward belongs to the ad that started last, and only that ad's reward is the pending one's.

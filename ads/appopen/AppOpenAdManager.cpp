@@ -175,9 +175,7 @@ bool AppOpenAdManager::ShowRewardedAd(std::function<void(bool)> onCompleted, con
   }
   Config::showInterOnPause = false;
   // A reward still pending from the last ad goes now: this show has the floor.
-  if (auto previous = std::move(mOnRewardedAdCompletedSecond)) previous(false);
-  mOnRewardedAdCompletedSecond = std::move(onCompleted);
-  rewardClosedAt = -1;
+  mOnRewardedAdCompletedSecond.Arm(std::move(onCompleted));
   const uint64_t show = ++rewardedShows;
   if (rewardedShowOfAd) rewardedShowOfAd->store(show);
   _rewardedAd->Show([alive = alive, show](const services::AdReward&) {
@@ -190,16 +188,9 @@ bool AppOpenAdManager::ShowRewardedAd(std::function<void(bool)> onCompleted, con
 
 void AppOpenAdManager::OnRewardEarned(uint64_t show) {
   // The reward of an older ad, whose callback went when the newer one was shown.
-  if (show != rewardedShows || !mOnRewardedAdCompletedSecond) return;
-  if (rewardClosedAt >= 0 && world.Time().unscaledTime - rewardClosedAt > MediationAdsController::kLateRewardSeconds) {
-    auto late = std::move(mOnRewardedAdCompletedSecond);
-    mOnRewardedAdCompletedSecond = nullptr;
-    late(false);
-    return;
-  }
-  auto done = std::move(mOnRewardedAdCompletedSecond);
-  mOnRewardedAdCompletedSecond = nullptr;
-  rewardClosedAt = -1;
+  if (show != rewardedShows) return;
+  auto done = mOnRewardedAdCompletedSecond.Take(world.Time().unscaledTime);
+  if (!done) return;
   done(true);
   if (AdsController* c = AdsController::instance.Get()) c->RewardVideoComplete(strWhere);
 }
@@ -208,7 +199,7 @@ void AppOpenAdManager::ClickCloseVideo(uint64_t show) {
   // An older ad's close: the pending callback belongs to the ad shown since.
   if (show != rewardedShows) return;
   // The reward notice may still be on its way: the pending callback waits a few seconds for it.
-  if (mOnRewardedAdCompletedSecond) rewardClosedAt = world.Time().unscaledTime;
+  mOnRewardedAdCompletedSecond.Closed(world.Time().unscaledTime);
 }
 
 // Backup interstitial.

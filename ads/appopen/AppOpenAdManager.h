@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/PendingReward.h"
 #include "services/ads/SecondNetwork.h"
 
 namespace engine {
@@ -97,7 +98,8 @@ class AppOpenAdManager {
   bool isWaitRewardAd = false;
   std::shared_ptr<services::FullScreenAd> _interstitialAd;
   std::shared_ptr<services::FullScreenAd> _rewardedAd;
-  std::function<void(bool)> mOnRewardedAdCompletedSecond;
+  /// The backup rewarded show's callback until its reward notice comes.
+  PendingReward mOnRewardedAdCompletedSecond;
   std::string strWhere = "unknown";
 
   /// What a paid event reports: value in millionths times 0.000001, as a 32-bit float.
@@ -124,8 +126,6 @@ class AppOpenAdManager {
   services::SecondNetwork& network;
   MediationAdsController* adapter = nullptr;
   std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
-  /// Real time at which the rewarded ad on screen was closed with its reward still pending; <0: not closed.
-  double rewardClosedAt = -1;
   /// Rewarded shows made; each loaded ad's events carry the number of the show they belong to, so
   /// an older ad's late close or reward leaves the newer one's callback alone.
   uint64_t rewardedShows = 0;
